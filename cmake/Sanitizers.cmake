@@ -1,0 +1,5 @@
+if(ELF_SANITIZE)
+  message(STATUS "elf: building with ASan + UBSan")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+// Objects added here are released once per add when the pool is cleared.
+class AutoreleasePool {
+public:
+    AutoreleasePool();
+    ~AutoreleasePool();
+    void addObject(Ref* object);
+    void clear();
+    bool contains(Ref* object) const;
+    size_t size() const { return _objects.size(); }
+
+private:
+    friend class PoolManager;
+    explicit AutoreleasePool(bool); // bottom pool: not pushed by itself
+    std::vector<Ref*> _objects;
+    bool _clearing = false;
+};
+
+// Stack of pools; the director drains the bottom pool once per frame.
+class PoolManager {
+public:
+    static PoolManager* getInstance();
+    AutoreleasePool* getCurrentPool() const { return _pools.back(); }
+    void push(AutoreleasePool* pool);
+    void pop();
+    bool isObjectInPools(Ref* obj) const;
+
+private:
+    PoolManager();
+    std::vector<AutoreleasePool*> _pools;
+};
+
+} // namespace engine

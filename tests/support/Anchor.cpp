@@ -1,0 +1,1 @@
+int elf_test_support_anchor = 0;
