@@ -1,0 +1,384 @@
+#include "engine/scene/Scheduler.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include <algorithm>
+
+namespace engine {
+
+static Scheduler::UpdateScriptHook sUpdateScriptHook = nullptr;
+void Scheduler::setUpdateScriptHook(UpdateScriptHook hook) { sUpdateScriptHook = hook; }
+
+// Absorbs float drift when small steps add up to an interval.
+static constexpr float kTimerEpsilon = 1e-5f;
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    for (auto& e : _timers)
+        if (!e->removed && e->target) e->target->release();
+}
+
+bool Scheduler::Timer::tick(float dt) {
+    elapsed += dt;
+    if (useDelay) {
+        if (elapsed + kTimerEpsilon >= delay) {
+            float since = elapsed;
+            elapsed -= delay;
+            if (elapsed < 0) elapsed = 0;
+            useDelay = false;
+            ++timesExecuted;
+            if (fn) fn(since);
+            if (!runForever && timesExecuted > repeat) return true;
+        }
+        return false;
+    }
+    if (elapsed + kTimerEpsilon >= interval) {
+        float since = elapsed;
+        elapsed -= interval;
+        // A frame longer than the interval fires once, not in a burst.
+        if (elapsed < 0 || elapsed >= interval) elapsed = 0;
+        ++timesExecuted;
+        if (fn) fn(since);
+        if (!runForever && timesExecuted > repeat) return true;
+    }
+    return false;
+}
+
+void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused) {
+    if (!target) return;
+    scheduleUpdate(target, [target](float dt) {
+        target->update(dt);
+        if (target->getUpdateScriptHandler() && sUpdateScriptHook)
+            sUpdateScriptHook(target, target->getUpdateScriptHandler(), dt);
+    }, priority, paused);
+}
+
+void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int priority, bool paused) {
+    if (!target) return;
+    auto it = _updateIndex.find(target);
+    if (it != _updateIndex.end()) {
+        UpdateEntry& e = _updates[it->second];
+        if (!e.removed) {
+            // Already scheduled: keep it, as the engine always has.
+            return;
+        }
+    }
+    auto pw = _pausedWithoutEntries.find(target);
+    if (pw != _pausedWithoutEntries.end()) paused = true;
+    UpdateEntry e;
+    e.target = target;
+    e.fn = std::move(fn);
+    e.priority = priority;
+    e.paused = paused;
+    e.order = _nextOrder++;
+    if (_updating) {
+        // Joins the list after this frame's walk; entries are appended, then sorted on compaction.
+        if (it != _updateIndex.end()) _updateIndex.erase(it);
+        _updates.push_back(std::move(e));
+        _updateIndex[target] = _updates.size() - 1;
+        _needsCompaction = true;
+        return;
+    }
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), e, [](const UpdateEntry& a, const UpdateEntry& b) {
+        return a.priority < b.priority || (a.priority == b.priority && a.order < b.order);
+    });
+    _updates.insert(pos, std::move(e));
+    _updateIndex.clear();
+    for (size_t i = 0; i < _updates.size(); ++i)
+        if (!_updates[i].removed) _updateIndex[_updates[i].target] = i;
+}
+
+void Scheduler::unscheduleUpdateForTarget(Ref* target) {
+    auto it = _updateIndex.find(target);
+    if (it == _updateIndex.end()) return;
+    _updates[it->second].removed = true;
+    _updates[it->second].fn = nullptr;
+    _updateIndex.erase(it);
+    _needsCompaction = true;
+    if (!_updating) compact();
+}
+
+Scheduler::TimerElement* Scheduler::timerElement(Ref* target, bool create, bool paused) {
+    auto it = _timerIndex.find(target);
+    if (it != _timerIndex.end()) return it->second;
+    if (!create) return nullptr;
+    auto e = std::make_unique<TimerElement>();
+    e->target = target;
+    target->retain();
+    e->paused = paused || _pausedWithoutEntries.count(target) > 0;
+    TimerElement* raw = e.get();
+    _timers.push_back(std::move(e));
+    _timerIndex[target] = raw;
+    return raw;
+}
+
+void Scheduler::addTimer(Ref* target, std::unique_ptr<Timer> t, bool paused) {
+    TimerElement* e = timerElement(target, true, paused);
+    e->timers.push_back(std::move(t));
+}
+
+void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat,
+                                 float delay, bool paused) {
+    if (!selector || !target) {
+        ENGINE_ASSERT(false, "Argument selector and target must be non-nil");
+        return;
+    }
+    if (TimerElement* e = timerElement(target, false, paused)) {
+        for (auto& t : e->timers)
+            if (!t->removed && t->selector == selector) {
+                log("CCScheduler#scheduleSelector. Selector already scheduled. Updating interval from: %.4f to %.4f",
+                    t->interval, interval);
+                t->interval = interval;
+                return;
+            }
+    }
+    auto t = std::make_unique<Timer>();
+    t->selector = selector;
+    t->fn = [target, selector](float dt) { (target->*selector)(dt); };
+    t->interval = interval;
+    t->repeat = repeat;
+    t->delay = delay;
+    t->useDelay = delay > 0;
+    t->runForever = repeat == kRepeatForever;
+    addTimer(target, std::move(t), paused);
+}
+
+void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
+    TimerElement* e = timerElement(target, false, false);
+    if (!e) return;
+    for (auto& t : e->timers)
+        if (!t->removed && t->selector == selector) {
+            t->removed = true;
+            t->fn = nullptr;
+            _needsCompaction = true;
+        }
+    if (!_updating) compact();
+}
+
+bool Scheduler::isScheduled(Ref* target, SEL_SCHEDULE selector) const {
+    auto it = _timerIndex.find(target);
+    if (it == _timerIndex.end()) return false;
+    for (auto& t : it->second->timers)
+        if (!t->removed && t->selector == selector) return true;
+    return false;
+}
+
+void Scheduler::schedule(std::function<void(float)> fn, Ref* target, float interval, unsigned int repeat,
+                         float delay, bool paused, const std::string& key) {
+    if (!fn || !target || key.empty()) {
+        ENGINE_ASSERT(false, "Argument callback, target and key must be non-nil");
+        return;
+    }
+    if (TimerElement* e = timerElement(target, false, paused)) {
+        for (auto& t : e->timers)
+            if (!t->removed && !t->selector && t->key == key) {
+                t->interval = interval;
+                return;
+            }
+    }
+    auto t = std::make_unique<Timer>();
+    t->fn = std::move(fn);
+    t->key = key;
+    t->interval = interval;
+    t->repeat = repeat;
+    t->delay = delay;
+    t->useDelay = delay > 0;
+    t->runForever = repeat == kRepeatForever;
+    addTimer(target, std::move(t), paused);
+}
+
+void Scheduler::unschedule(const std::string& key, Ref* target) {
+    TimerElement* e = timerElement(target, false, false);
+    if (!e) return;
+    for (auto& t : e->timers)
+        if (!t->removed && !t->selector && t->key == key) {
+            t->removed = true;
+            t->fn = nullptr;
+            _needsCompaction = true;
+        }
+    if (!_updating) compact();
+}
+
+bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
+    auto it = _timerIndex.find(target);
+    if (it == _timerIndex.end()) return false;
+    for (auto& t : it->second->timers)
+        if (!t->removed && !t->selector && t->key == key) return true;
+    return false;
+}
+
+unsigned int Scheduler::scheduleFunction(std::function<void(float)> fn, float interval, unsigned int repeat,
+                                         float delay, bool paused) {
+    FunctionEntry f;
+    f.id = _nextFunctionId++;
+    f.timer.fn = std::move(fn);
+    f.timer.interval = interval;
+    f.timer.repeat = repeat;
+    f.timer.delay = delay;
+    f.timer.useDelay = delay > 0;
+    f.timer.runForever = repeat == kRepeatForever;
+    f.paused = paused;
+    _functions.push_back(std::move(f));
+    return _functions.back().id;
+}
+
+void Scheduler::unscheduleFunction(unsigned int id) {
+    for (auto& f : _functions)
+        if (f.id == id && !f.removed) {
+            f.removed = true;
+            f.timer.fn = nullptr;
+            _needsCompaction = true;
+        }
+    if (!_updating) compact();
+}
+
+void Scheduler::removeTimerElement(TimerElement* e) {
+    if (e->removed) return;
+    e->removed = true;
+    _timerIndex.erase(e->target);
+    for (auto& t : e->timers) {
+        t->removed = true;
+        t->fn = nullptr;
+    }
+    Ref* target = e->target;
+    _needsCompaction = true;
+    if (!_updating) compact();
+    target->release();
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    if (!target) return;
+    if (TimerElement* e = timerElement(target, false, false)) removeTimerElement(e);
+    unscheduleUpdateForTarget(target);
+}
+
+void Scheduler::unscheduleAll() {
+    std::vector<Ref*> targets;
+    for (auto& e : _timers)
+        if (!e->removed) targets.push_back(e->target);
+    for (Ref* t : targets) unscheduleAllForTarget(t);
+    std::vector<Ref*> updaters;
+    for (auto& u : _updates)
+        if (!u.removed && u.priority != kPrioritySystem) updaters.push_back(u.target);
+    for (Ref* t : updaters) unscheduleUpdateForTarget(t);
+    for (auto& f : _functions) {
+        f.removed = true;
+        f.timer.fn = nullptr;
+    }
+    _needsCompaction = true;
+    if (!_updating) compact();
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (!target) return;
+    bool found = false;
+    if (TimerElement* e = timerElement(target, false, false)) { e->paused = true; found = true; }
+    auto it = _updateIndex.find(target);
+    if (it != _updateIndex.end()) { _updates[it->second].paused = true; found = true; }
+    (void)found;
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    if (!target) return;
+    _pausedWithoutEntries.erase(target);
+    if (TimerElement* e = timerElement(target, false, false)) e->paused = false;
+    auto it = _updateIndex.find(target);
+    if (it != _updateIndex.end()) _updates[it->second].paused = false;
+}
+
+bool Scheduler::isTargetPaused(Ref* target) const {
+    auto t = _timerIndex.find(target);
+    if (t != _timerIndex.end()) return t->second->paused;
+    auto u = _updateIndex.find(target);
+    if (u != _updateIndex.end()) return _updates[u->second].paused;
+    return false;
+}
+
+void Scheduler::compact() {
+    if (!_needsCompaction || _updating) return;
+    _needsCompaction = false;
+    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const UpdateEntry& e) { return e.removed; }),
+                   _updates.end());
+    std::stable_sort(_updates.begin(), _updates.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+        return a.priority < b.priority || (a.priority == b.priority && a.order < b.order);
+    });
+    _updateIndex.clear();
+    for (size_t i = 0; i < _updates.size(); ++i) _updateIndex[_updates[i].target] = i;
+    for (auto& e : _timers)
+        e->timers.erase(std::remove_if(e->timers.begin(), e->timers.end(),
+                                       [](const std::unique_ptr<Timer>& t) { return t->removed; }),
+                        e->timers.end());
+    std::vector<Ref*> emptied;
+    for (auto& e : _timers)
+        if (!e->removed && e->timers.empty()) emptied.push_back(e->target);
+    _timers.erase(std::remove_if(_timers.begin(), _timers.end(),
+                                 [](const std::unique_ptr<TimerElement>& e) { return e->removed; }),
+                  _timers.end());
+    _functions.erase(std::remove_if(_functions.begin(), _functions.end(),
+                                    [](const FunctionEntry& f) { return f.removed; }),
+                     _functions.end());
+    // Keep elements of targets with no timers left: their paused state still matters
+    // to timers scheduled later.  Elements are dropped only with the target.
+    (void)emptied;
+}
+
+void Scheduler::update(float dt) {
+    if (_timeScale != 1.0f) dt *= _timeScale;
+    ++_updating;
+
+    // Per-frame updates. Entries scheduled during the walk are appended and wait for the next frame.
+    size_t n = _updates.size();
+    for (size_t i = 0; i < n && i < _updates.size(); ++i) {
+        UpdateEntry& e = _updates[i];
+        if (e.removed || e.paused || !e.fn) continue;
+        auto fn = e.fn; // the entry may be removed while it runs
+        fn(dt);
+    }
+
+    // Timed callbacks per target.
+    size_t nt = _timers.size();
+    for (size_t i = 0; i < nt && i < _timers.size(); ++i) {
+        TimerElement* e = _timers[i].get();
+        if (e->removed || e->paused) continue;
+        Ref* target = e->target;
+        target->retain();
+        for (size_t k = 0; k < e->timers.size(); ++k) {
+            Timer* t = e->timers[k].get();
+            if (t->removed) continue;
+            bool finished = t->tick(dt);
+            if (finished && !t->removed && k < e->timers.size() && e->timers[k].get() == t) {
+                t->removed = true;
+                t->fn = nullptr;
+                _needsCompaction = true;
+            }
+            if (e->removed) break;
+        }
+        target->release();
+    }
+
+    size_t nf = _functions.size();
+    for (size_t i = 0; i < nf && i < _functions.size(); ++i) {
+        if (_functions[i].removed || _functions[i].paused) continue;
+        unsigned int id = _functions[i].id;
+        Timer copy = _functions[i].timer; // run on a copy: the callback may add functions
+        bool finished = copy.tick(dt);
+        for (auto& f : _functions)
+            if (f.id == id) {
+                if (!f.removed) {
+                    copy.fn = f.timer.fn;
+                    f.timer = copy;
+                    if (finished) {
+                        f.removed = true;
+                        f.timer.fn = nullptr;
+                        _needsCompaction = true;
+                    }
+                }
+                break;
+            }
+    }
+
+    --_updating;
+    compact();
+}
+
+} // namespace engine
