@@ -495,7 +495,7 @@ void Node::releaseScriptHandler(int handler) {
 
 // ---------------------------------------------------------------- RGBA
 
-namespace rgba {
+namespace colorRules {
 
 static RGBAProtocol* asRGBA(Node* n) { return dynamic_cast<RGBAProtocol*>(n); }
 
@@ -539,7 +539,7 @@ void updateDisplayedOpacity(Node* self, uint8_t opacity, uint8_t& displayed, boo
     }
 }
 
-} // namespace rgba
+} // namespace colorRules
 
 NodeRGBA* NodeRGBA::create() {
     auto* n = new NodeRGBA();
@@ -557,16 +557,16 @@ bool NodeRGBA::init() {
 }
 
 void NodeRGBA::setColor(const Color3B& c) {
-    rgba::setColor(this, _realColor, _displayedColor, _cascadeColorEnabled, c);
+    colorRules::setColor(this, _realColor, _displayedColor, _cascadeColorEnabled, c);
 }
 void NodeRGBA::updateDisplayedColor(const Color3B& p) {
-    rgba::updateDisplayedColor(this, _realColor, _displayedColor, _cascadeColorEnabled, p);
+    colorRules::updateDisplayedColor(this, _realColor, _displayedColor, _cascadeColorEnabled, p);
 }
 void NodeRGBA::setOpacity(uint8_t o) {
-    rgba::setOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, o);
+    colorRules::setOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, o);
 }
 void NodeRGBA::updateDisplayedOpacity(uint8_t p) {
-    rgba::updateDisplayedOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, p);
+    colorRules::updateDisplayedOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, p);
 }
 
 // ---------------------------------------------------------------- camera

@@ -244,12 +244,12 @@ public:
 
 // The colour/opacity rules every RGBA node follows; used by the node kinds below
 // and by framework roots that implement the protocol themselves.
-namespace rgba {
+namespace colorRules {
 void setColor(Node* self, Color3B& color, Color3B& displayed, bool cascade, const Color3B& value);
 void updateDisplayedColor(Node* self, const Color3B& color, Color3B& displayed, bool cascade, const Color3B& parent);
 void setOpacity(Node* self, uint8_t& opacity, uint8_t& displayed, bool cascade, uint8_t value);
 void updateDisplayedOpacity(Node* self, uint8_t opacity, uint8_t& displayed, bool cascade, uint8_t parent);
-} // namespace rgba
+} // namespace colorRules
 
 class NodeRGBA : public Node, public RGBAProtocol {
 public:

@@ -181,13 +181,13 @@ bool LayerRGBA::init() {
     return true;
 }
 
-void LayerRGBA::setColor(const Color3B& c) { rgba::setColor(this, _realColor, _displayedColor, _cascadeColorEnabled, c); }
+void LayerRGBA::setColor(const Color3B& c) { colorRules::setColor(this, _realColor, _displayedColor, _cascadeColorEnabled, c); }
 void LayerRGBA::updateDisplayedColor(const Color3B& p) {
-    rgba::updateDisplayedColor(this, _realColor, _displayedColor, _cascadeColorEnabled, p);
+    colorRules::updateDisplayedColor(this, _realColor, _displayedColor, _cascadeColorEnabled, p);
 }
-void LayerRGBA::setOpacity(uint8_t o) { rgba::setOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, o); }
+void LayerRGBA::setOpacity(uint8_t o) { colorRules::setOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, o); }
 void LayerRGBA::updateDisplayedOpacity(uint8_t p) {
-    rgba::updateDisplayedOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, p);
+    colorRules::updateDisplayedOpacity(this, _realOpacity, _displayedOpacity, _cascadeOpacityEnabled, p);
 }
 
 // ------------------------------------------------------------------ LayerColor

@@ -1,1 +1,0 @@
-int elf_test_support_anchor = 0;
