@@ -19,7 +19,8 @@ namespace {
 
 enum class Root { Dict, Array };
 
-bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+// Bytes from 0x7f up count as letters to TinyXML (it cannot classify UTF-8).
+bool isNameStart(unsigned char c) { return (c < 0x7f && std::isalpha(c)) || c == '_' || c >= 0x7f; }
 
 const char* findText(const char* p, const char* end, const char* token) {
     size_t n = std::strlen(token);
@@ -28,63 +29,57 @@ const char* findText(const char* p, const char* end, const char* token) {
     return nullptr;
 }
 
-// First '>' outside quotes, or null.
-const char* tagEnd(const char* p, const char* end) {
-    char quote = 0;
-    for (; p < end; ++p) {
-        if (quote) {
-            if (*p == quote) quote = 0;
-        } else if (*p == '"' || *p == '\'') {
-            quote = *p;
-        } else if (*p == '>') {
-            return p;
-        }
-    }
-    return nullptr;
-}
-
-// TinyXML parses nested elements recursively, so the nesting is measured
-// before handing it the text. The scan follows TinyXML's own tokenising (which
-// constructs honour quotes, where each one ends) so it never sees less depth
-// than the parser would.
-bool nestingWithin(const std::string& text, int limit) {
-    const char* p = text.data();
-    const char* end = p + text.size();
+// TinyXML parses nested elements recursively, so a hostile document could
+// exhaust the stack. This scan measures the nesting first, tokenising so that
+// it can only over-count: every tag ends at its first '>'. Where TinyXML could
+// end a tag elsewhere it is made not to: a '>' inside a quoted attribute value
+// refuses the document, and processing instructions (the XML declaration
+// included, which TinyXML half-parses) are blanked out; the encoding is given
+// to the parser directly. Returns why the text was refused, or "".
+std::string prepareForParser(std::string& text, int limit) {
+    char* const begin = &text[0];
+    const char* const end = begin + text.size();
+    char* p = begin;
     int depth = 0;
     while (p < end) {
-        const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
-        if (!lt) break;
-        p = lt;
-        size_t left = size_t(end - p);
-        const char* close = nullptr;
+        p = static_cast<char*>(std::memchr(p, '<', size_t(end - p)));
+        if (!p) break;
+        const size_t left = size_t(end - p);
         if (left >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-            close = findText(p + 4, end, "-->");
+            const char* close = findText(p + 4, end, "-->");
             if (!close) break;
-            p = close + 3;
+            p = const_cast<char*>(close) + 3;
             continue;
         }
         if (left >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
-            close = findText(p + 9, end, "]]>");
+            const char* close = findText(p + 9, end, "]]>");
             if (!close) break;
-            p = close + 3;
+            p = const_cast<char*>(close) + 3;
             continue;
         }
-        if (left >= 5 && p[1] == '?' && (p[2] | 0x20) == 'x' && (p[3] | 0x20) == 'm' && (p[4] | 0x20) == 'l') {
-            close = tagEnd(p + 5, end);
+        char* close = static_cast<char*>(std::memchr(p, '>', left));
+        char* stop = close ? close + 1 : const_cast<char*>(end);
+        if (left >= 2 && p[1] == '?') {
+            for (char* q = p; q < stop; ++q)
+                if (*q != '\n') *q = ' '; // newlines stay so error rows still match the file
         } else if (left >= 2 && p[1] == '/') {
-            close = static_cast<const char*>(std::memchr(p, '>', left));
-            if (depth > 0) --depth; // a stray close at the top is not an end tag to TinyXML
+            if (depth > 0) --depth; // at the top TinyXML does not take it for an end tag
         } else if (left >= 2 && isNameStart(static_cast<unsigned char>(p[1]))) {
-            close = tagEnd(p + 1, end);
-            if (close && close[-1] != '/' && ++depth > limit) return false;
-            if (!close && ++depth > limit) return false;
-        } else {
-            close = static_cast<const char*>(std::memchr(p, '>', left));
+            char quote = 0;
+            for (const char* q = p + 1; q < stop; ++q) {
+                if (quote) {
+                    if (*q == quote) quote = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                }
+            }
+            if (quote) return "'>' inside an attribute value";
+            if ((!close || close[-1] != '/') && ++depth > limit)
+                return "nesting deeper than " + std::to_string(limit);
         }
-        if (!close) break;
-        p = close + 1;
+        p = stop;
     }
-    return true;
+    return std::string();
 }
 
 std::string elementText(const TiXmlElement* e) {
@@ -174,8 +169,9 @@ Ref* parse(const void* data, size_t len, const std::string& name, Root root) {
             text += src[i];
         }
     }
-    if (!nestingWithin(text, Plist::kMaxDepth)) {
-        log("Plist(%s): nesting deeper than %d, refused", name.c_str(), Plist::kMaxDepth);
+    std::string refused = prepareForParser(text, Plist::kMaxDepth);
+    if (!refused.empty()) {
+        log("Plist(%s): refused, %s", name.c_str(), refused.c_str());
         return nullptr;
     }
 

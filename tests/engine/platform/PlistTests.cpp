@@ -196,6 +196,16 @@ TEST_F(PlistTest, NestingIsCappedBeforeItReachesTheStack) {
              return s;
          }() + nestedArrays(200000)},
         {"deep inside a dict", "<plist><dict><key>k</key>" + arrays(200000) + "</dict></plist>"},
+        {"DEL as a tag name", nestedArrays(200000, "<\x7f>", "</\x7f>")},
+        // TinyXML takes the quoted value as running past the first '>', so a
+        // scan ending the declaration there would take the rest for a comment.
+        {"declaration hiding a comment start", "<plist><?xml x\" version=\"1><!--\">" + arrays(200000) + "-->"},
+        {"declaration hiding end tags", "<plist>" + arrays(100, "<array>", "") + "<?xml x\" version=\"1>" +
+                                            std::string(100, ' ') + [] {
+                                                std::string s;
+                                                for (int i = 0; i < 300; ++i) s += "</array>";
+                                                return s;
+                                            }() + "\">" + arrays(200000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
