@@ -22,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 // Writes a PNG in any colour type with libpng directly, independent of the
 // encoder under test. `rows` holds the packed rows back to back (16-bit
 // samples big-endian, as PNG stores them).
-struct PngSpec {
+struct PngInput {
     int width, height, colorType, bitDepth;
     Bytes rows;
     std::vector<png_color> palette;
@@ -36,7 +36,7 @@ void appendToVector(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-Bytes writePng(const PngSpec& s) {
+Bytes writePng(const PngInput& s) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -139,7 +139,7 @@ TEST_F(ImageTest, PngRoundTripPremultipliesOnLoad) {
 
 struct ExpandCase {
     const char* name;
-    PngSpec spec;
+    PngInput input;
     Bytes expected; // premultiplied RGBA8
     bool hasAlpha;
 };
@@ -171,11 +171,11 @@ TEST_F(ImageTest, PngColourTypesExpandToRgba8) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes png = writePng(c.spec);
+        Bytes png = writePng(c.input);
         Image* img = Image::create();
         ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
-        EXPECT_EQ(img->getWidth(), c.spec.width);
-        EXPECT_EQ(img->getHeight(), c.spec.height);
+        EXPECT_EQ(img->getWidth(), c.input.width);
+        EXPECT_EQ(img->getHeight(), c.input.height);
         EXPECT_EQ(pixelsOf(img), c.expected);
         EXPECT_EQ(img->hasAlpha(), c.hasAlpha);
     }
