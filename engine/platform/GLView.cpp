@@ -6,7 +6,14 @@
 
 namespace engine {
 
-GLView::~GLView() = default;
+static GLView* sSharedView = nullptr;
+
+GLView::~GLView() {
+    if (sSharedView == this) sSharedView = nullptr;
+}
+
+GLView* GLView::getShared() { return sSharedView; }
+void GLView::setShared(GLView* view) { sSharedView = view; }
 
 void GLView::setIMEKeyboardState(bool open) {
     if (onKeyboardState) onKeyboardState(open);

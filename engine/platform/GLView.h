@@ -15,6 +15,10 @@ class GLView {
 public:
     virtual ~GLView();
 
+    // The host's view, made before the renderer starts; the boot hands it to the director.
+    static GLView* getShared();
+    static void setShared(GLView* view);
+
     virtual bool isOpenGLReady() = 0;
     virtual void swapBuffers() = 0;
     virtual void end() = 0;
