@@ -3,6 +3,7 @@
 #include "engine/base/XXTea.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -196,7 +197,8 @@ bool FileUtils::writeToFile(const std::string& path, const void* data, size_t le
         return false;
     }
     // Write beside the target and rename, so a crash never leaves half a file.
-    std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    static std::atomic<unsigned> sequence{0};
+    std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(sequence++);
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
         log("Write to file(%s) failed: %s", path.c_str(), std::strerror(errno));
