@@ -113,10 +113,9 @@ struct HookRecorder : Node {
 
 TEST_F(NodeTest, LifecycleHooksFollowTheRunningScene) {
     std::vector<std::string> log;
-    auto* child = new HookRecorder();
+    RefPtr<HookRecorder> child(autoreleased(new HookRecorder()));
     child->log = &log;
     child->name = "child";
-    child->autorelease();
     Scene* scene = Scene::create();
     scene->addChild(child);
     EXPECT_TRUE(log.empty());

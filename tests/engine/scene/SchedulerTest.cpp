@@ -127,7 +127,7 @@ TEST_F(SchedulerTest, UnschedulingDuringUpdateIsSafe) {
 }
 
 TEST_F(SchedulerTest, NodeUpdatesOnlyWhileRunning) {
-    Counter* n = make();
+    RefPtr<Counter> n(make());
     n->scheduleUpdate(); // not running: scheduled paused
     Scene* scene = Scene::create();
     scene->addChild(n);
