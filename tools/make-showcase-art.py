@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Draws the showcase's images from code (no external art): an atlas of shapes
+with its plist, a background tile and a button. Run from the repository root;
+the outputs are committed under samples/showcase/images/."""
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+OUT = Path(sys.argv[1] if len(sys.argv) > 1 else "samples/showcase/images")
+
+
+def png(path, w, h, pixels):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            raw.extend(pixels[y * w + x])
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    path.write_bytes(data)
+
+
+def clamp(v):
+    return max(0, min(255, int(round(v))))
+
+
+def blend(dst, src, a):
+    return tuple(clamp(d * (1 - a) + s * a) for d, s in zip(dst, src))
+
+
+class Canvas:
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = [fill] * (w * h)
+
+    def shade(self, x0, y0, x1, y1, fn):
+        """fn(x, y) -> (r, g, b, coverage 0..1) or None, painted over."""
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                r = fn(x + 0.5, y + 0.5)
+                if not r:
+                    continue
+                rgb, cov = r[:3], r[3]
+                if cov <= 0:
+                    continue
+                d = self.px[y * self.w + x]
+                da = d[3] / 255.0
+                oa = cov + da * (1 - cov)
+                if oa <= 0:
+                    continue
+                col = tuple((s * cov + dc * da * (1 - cov)) / oa for s, dc in zip(rgb, d[:3]))
+                self.px[y * self.w + x] = (clamp(col[0]), clamp(col[1]), clamp(col[2]), clamp(oa * 255))
+
+
+def disc(cx, cy, r, inner, outer, light=(0.35, 0.3)):
+    def fn(x, y):
+        d = math.hypot(x - cx, y - cy)
+        cov = max(0.0, min(1.0, r - d + 0.5))
+        if cov <= 0:
+            return None
+        # light from the top left
+        lx, ly = cx - r * light[0], cy - r * light[1]
+        t = min(1.0, math.hypot(x - lx, y - ly) / (r * 1.6))
+        c = tuple(i * (1 - t) + o * t for i, o in zip(inner, outer))
+        return (*c, cov)
+    return fn
+
+
+def star(cx, cy, r, color, points=5):
+    verts = []
+    for i in range(points * 2):
+        ang = -math.pi / 2 + i * math.pi / points
+        rr = r if i % 2 == 0 else r * 0.45
+        verts.append((cx + rr * math.cos(ang), cy + rr * math.sin(ang)))
+
+    def inside(x, y):
+        c = False
+        j = len(verts) - 1
+        for i in range(len(verts)):
+            xi, yi = verts[i]
+            xj, yj = verts[j]
+            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                c = not c
+            j = i
+        return c
+
+    def fn(x, y):
+        hits = sum(inside(x + dx, y + dy) for dx in (-0.25, 0.25) for dy in (-0.25, 0.25))
+        if not hits:
+            return None
+        shade = 1.0 - 0.35 * (y - (cy - r)) / (2 * r)
+        return (color[0] * shade, color[1] * shade, color[2] * shade, hits / 4)
+    return fn
+
+
+def rounded(x0, y0, x1, y1, rad, top, bottom, border=None, bw=2):
+    def fn(x, y):
+        qx = max(x0 + rad - x, 0, x - (x1 - rad))
+        qy = max(y0 + rad - y, 0, y - (y1 - rad))
+        d = math.hypot(qx, qy) - rad
+        cov = max(0.0, min(1.0, 0.5 - d))
+        if cov <= 0:
+            return None
+        t = (y - y0) / max(1, (y1 - y0))
+        c = tuple(a * (1 - t) + b * t for a, b in zip(top, bottom))
+        if border and d > -bw:
+            c = border
+        return (*c, cov)
+    return fn
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    # atlas: 256x256, frames listed with their rectangles
+    atlas = Canvas(256, 256)
+    frames = {}
+
+    def put(name, x, y, w, h, fn):
+        atlas.shade(x, y, x + w, y + h, fn)
+        frames[name] = (x, y, w, h)
+
+    put("ball_red.png", 0, 0, 64, 64, disc(32, 32, 30, (255, 140, 120), (190, 20, 30)))
+    put("ball_green.png", 64, 0, 64, 64, disc(96, 32, 30, (170, 255, 160), (20, 140, 50)))
+    put("ball_blue.png", 128, 0, 64, 64, disc(160, 32, 30, (160, 200, 255), (20, 60, 190)))
+    put("star.png", 192, 0, 64, 64, star(224, 33, 30, (255, 215, 40)))
+    put("button.png", 0, 64, 160, 48, rounded(1, 65, 159, 111, 12, (90, 150, 240), (30, 70, 170), (220, 235, 255)))
+    put("button_pressed.png", 0, 112, 160, 48, rounded(1, 113, 159, 159, 12, (30, 70, 170), (20, 50, 130), (255, 240, 160)))
+    put("panel.png", 160, 64, 96, 96, rounded(161, 65, 255, 159, 16, (60, 60, 80), (35, 35, 50), (140, 140, 170)))
+    put("box.png", 0, 160, 48, 48, rounded(1, 161, 47, 207, 6, (250, 170, 60), (200, 100, 20)))
+    put("dot.png", 48, 160, 16, 16, disc(56, 168, 7, (255, 255, 255), (200, 200, 220)))
+    png(OUT / "showcase.png", atlas.w, atlas.h, atlas.px)
+
+    items = []
+    for name, (x, y, w, h) in frames.items():
+        items.append(
+            f"<key>{name}</key><dict><key>frame</key><string>{{{{{x},{y}}},{{{w},{h}}}}}</string>"
+            f"<key>offset</key><string>{{0,0}}</string><key>rotated</key><false/>"
+            f"<key>sourceSize</key><string>{{{w},{h}}}</string></dict>")
+    plist = ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>\n<key>frames</key><dict>\n'
+             + "\n".join(items)
+             + '\n</dict>\n<key>metadata</key><dict><key>format</key><integer>2</integer>'
+               '<key>textureFileName</key><string>showcase.png</string></dict>\n</dict></plist>\n')
+    (OUT / "showcase.plist").write_text(plist)
+
+    # background tile: soft diagonal stripes
+    bg = Canvas(64, 64)
+    bg.shade(0, 0, 64, 64, lambda x, y: ((28, 32, 48) if int((x + y) / 16) % 2 else (34, 38, 58)) + (1.0,))
+    png(OUT / "background.png", bg.w, bg.h, bg.px)
+
+    # a single large image used by itself (not in the atlas)
+    logo = Canvas(128, 128)
+    logo.shade(0, 0, 128, 128, disc(64, 64, 60, (255, 230, 150), (230, 110, 30)))
+    logo.shade(0, 0, 128, 128, star(64, 67, 40, (255, 255, 255)))
+    png(OUT / "logo.png", logo.w, logo.h, logo.px)
+    print(f"wrote {OUT}/showcase.png, showcase.plist, background.png, logo.png")
+
+
+if __name__ == "__main__":
+    main()
