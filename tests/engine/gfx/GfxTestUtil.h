@@ -4,7 +4,9 @@
 #include "engine/base/Types.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -36,6 +38,13 @@ inline std::vector<uint8_t> crop(const std::vector<uint8_t>& rgba, int width, in
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w * 4; ++x) out[(size_t(y) * w) * 4 + x] = rgba[(size_t(y + y0) * width + x0) * 4 + x];
     return out;
+}
+
+inline int maxChannelDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return 256;
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return worst;
 }
 
 } // namespace gfx_test
