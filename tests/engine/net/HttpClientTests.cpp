@@ -266,6 +266,7 @@ TEST_F(HttpClientTest, NullRequestIsLoggedAndIgnored) {
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientAbortsTheTransferAndDropsUndeliveredCallbacks) {
+    engine::Director::getInstance(); // lives on; made before counting
     const long liveBefore = engine::Ref::liveObjectCount();
     HttpClient::getInstance()->setTimeoutForRead(120);
     HttpClient::getInstance()->send(request(HttpRequest::kHttpGet, "/slow"));
