@@ -1,14 +1,18 @@
 #include "engine/scene/Scene.h"
+#include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/scene/Director.h"
+#include <vector>
 
 namespace engine {
 
 static Layer::InputHooks sHooks;
 void Layer::setInputHooks(const InputHooks& hooks) { sHooks = hooks; }
+static Layer::ScriptHooks sScript;
+void Layer::setScriptHooks(const ScriptHooks& hooks) { sScript = hooks; }
 
 // ------------------------------------------------------------------ Scene
 
@@ -144,6 +148,62 @@ void Layer::unregisterScriptAccelerateHandler() {
         releaseScriptHandler(_scriptAccelerateHandler);
         _scriptAccelerateHandler = 0;
     }
+}
+
+bool Layer::ccTouchBegan(Touch* touch, Event*) {
+    if (!_scriptTouchHandler || !sScript.touch || !touch) return false;
+    Point p = touch->getLocation();
+    return sScript.touch(this, _scriptTouchHandler, "began", p.x, p.y) != 0;
+}
+
+void Layer::ccTouchMoved(Touch* touch, Event*) {
+    if (!_scriptTouchHandler || !sScript.touch || !touch) return;
+    Point p = touch->getLocation();
+    sScript.touch(this, _scriptTouchHandler, "moved", p.x, p.y);
+}
+
+void Layer::ccTouchEnded(Touch* touch, Event*) {
+    if (!_scriptTouchHandler || !sScript.touch || !touch) return;
+    Point p = touch->getLocation();
+    sScript.touch(this, _scriptTouchHandler, "ended", p.x, p.y);
+}
+
+void Layer::ccTouchCancelled(Touch* touch, Event*) {
+    if (!_scriptTouchHandler || !sScript.touch || !touch) return;
+    Point p = touch->getLocation();
+    sScript.touch(this, _scriptTouchHandler, "cancelled", p.x, p.y);
+}
+
+static void sendTouches(Layer* layer, int handler, const char* event, Array* touches) {
+    if (!handler || !sScript.touches || !touches) return;
+    std::vector<float> xyid;
+    xyid.reserve(touches->count() * 3);
+    for (auto& t : *touches) {
+        auto* touch = dynamic_cast<Touch*>(t.get());
+        if (!touch) continue;
+        Point p = touch->getLocation();
+        xyid.push_back(p.x);
+        xyid.push_back(p.y);
+        xyid.push_back(float(touch->getID()));
+    }
+    sScript.touches(layer, handler, event, xyid.data(), int(xyid.size() / 3));
+}
+
+void Layer::ccTouchesBegan(Array* t, Event*) { sendTouches(this, _scriptTouchHandler, "began", t); }
+void Layer::ccTouchesMoved(Array* t, Event*) { sendTouches(this, _scriptTouchHandler, "moved", t); }
+void Layer::ccTouchesEnded(Array* t, Event*) { sendTouches(this, _scriptTouchHandler, "ended", t); }
+void Layer::ccTouchesCancelled(Array* t, Event*) { sendTouches(this, _scriptTouchHandler, "cancelled", t); }
+
+void Layer::keyBackClicked() {
+    if (_scriptKeypadHandler && sScript.keypad) sScript.keypad(this, _scriptKeypadHandler, "backClicked");
+}
+
+void Layer::keyMenuClicked() {
+    if (_scriptKeypadHandler && sScript.keypad) sScript.keypad(this, _scriptKeypadHandler, "menuClicked");
+}
+
+void Layer::didAccelerate(double x, double y, double z, double ts) {
+    if (_scriptAccelerateHandler && sScript.accelerate) sScript.accelerate(this, _scriptAccelerateHandler, x, y, z, ts);
 }
 
 void Layer::onEnter() {

@@ -54,6 +54,31 @@ public:
     void onExit() override;
     void onEnterTransitionDidFinish() override;
 
+    // Touches reach the script touch handler, when one is set: targeted
+    // (one-by-one) handlers get ("began"|"moved"|"ended"|"cancelled", x, y) in GL
+    // points and claim a touch by answering true to "began"; multi-touch handlers
+    // get the event and a flat list x1, y1, id1, x2, y2, id2, ...
+    bool ccTouchBegan(Touch* touch, Event* event) override;
+    void ccTouchMoved(Touch* touch, Event* event) override;
+    void ccTouchEnded(Touch* touch, Event* event) override;
+    void ccTouchCancelled(Touch* touch, Event* event) override;
+    void ccTouchesBegan(Array* touches, Event* event) override;
+    void ccTouchesMoved(Array* touches, Event* event) override;
+    void ccTouchesEnded(Array* touches, Event* event) override;
+    void ccTouchesCancelled(Array* touches, Event* event) override;
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+    void didAccelerate(double x, double y, double z, double timestamp) override;
+
+    // How script handlers are called; the script host installs these.
+    struct ScriptHooks {
+        int (*touch)(Layer*, int handler, const char* event, float x, float y) = nullptr;
+        int (*touches)(Layer*, int handler, const char* event, const float* xyid, int count) = nullptr;
+        void (*keypad)(Layer*, int handler, const char* event) = nullptr;
+        void (*accelerate)(Layer*, int handler, double x, double y, double z, double timestamp) = nullptr;
+    };
+    static void setScriptHooks(const ScriptHooks& hooks);
+
     // Hooks the input layer installs, so this class needs no dispatcher of its own.
     struct InputHooks {
         void (*addTargeted)(Layer*, int priority, bool swallows) = nullptr;
