@@ -5,30 +5,33 @@ namespace engine {
 
 class Array;
 
-// Targeted handlers see one touch at a time and claim it on began.
-class TargetedTouchDelegate {
+// What the touch dispatcher calls. Targeted handlers use the single-touch
+// operations (and claim a touch by answering true on began), standard handlers
+// the set operations, framework handlers the elfTouch operations (true = the
+// touch goes no further in this phase).
+class TouchDelegate {
 public:
-    virtual ~TargetedTouchDelegate() = default;
+    virtual ~TouchDelegate() = default;
+
     virtual bool ccTouchBegan(Touch* touch, Event* event) { (void)touch; (void)event; return false; }
     virtual void ccTouchMoved(Touch* touch, Event* event) { (void)touch; (void)event; }
     virtual void ccTouchEnded(Touch* touch, Event* event) { (void)touch; (void)event; }
     virtual void ccTouchCancelled(Touch* touch, Event* event) { (void)touch; (void)event; }
-};
 
-// Standard handlers see every touch of a phase together.
-class StandardTouchDelegate {
-public:
-    virtual ~StandardTouchDelegate() = default;
     virtual void ccTouchesBegan(Array* touches, Event* event) { (void)touches; (void)event; }
     virtual void ccTouchesMoved(Array* touches, Event* event) { (void)touches; (void)event; }
     virtual void ccTouchesEnded(Array* touches, Event* event) { (void)touches; (void)event; }
     virtual void ccTouchesCancelled(Array* touches, Event* event) { (void)touches; (void)event; }
+
+    virtual bool elfTouchBegan(Touch* touch, Event* event) { (void)touch; (void)event; return false; }
+    virtual bool elfTouchMoved(Touch* touch, Event* event) { (void)touch; (void)event; return false; }
+    virtual bool elfTouchEnded(Touch* touch, Event* event) { (void)touch; (void)event; return false; }
+    virtual bool elfTouchCancelled(Touch* touch, Event* event) { (void)touch; (void)event; return false; }
 };
 
-class TouchDelegate : public TargetedTouchDelegate, public StandardTouchDelegate {
-public:
-    ~TouchDelegate() override = default;
-};
+// Kept as names for delegates that only make sense with one handler kind.
+class TargetedTouchDelegate : public TouchDelegate {};
+class StandardTouchDelegate : public TouchDelegate {};
 
 class AccelerometerDelegate {
 public:

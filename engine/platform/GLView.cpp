@@ -1,5 +1,8 @@
 #include "engine/platform/GLView.h"
+#include "engine/base/Array.h"
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/renderer/GLStateCache.h"
 #include <algorithm>
 #include <cstring>
@@ -118,6 +121,80 @@ bool GLView::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) con
     for (int y = 0; y < height; ++y)
         std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
     return true;
+}
+
+// ------------------------------------------------------------------ touches
+
+void GLView::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    RefPtr<Array> set(Array::create());
+    for (int i = 0; i < num; ++i) {
+        bool known = false;
+        for (int s = 0; s < kMaxTouches; ++s)
+            if (_touches[s] && _touchIds[s] == ids[i]) known = true;
+        if (known) continue;
+        int slot = -1;
+        for (int s = 0; s < kMaxTouches && slot < 0; ++s)
+            if (!_touches[s]) slot = s;
+        if (slot < 0) {
+            log("GLView: more than %d touches down, ignoring touch id %d", kMaxTouches, ids[i]);
+            continue;
+        }
+        auto* t = new Touch();
+        Point p = viewToPoints(xs[i], ys[i]);
+        t->setTouchInfo(slot, p.x, p.y);
+        _touches[slot] = t;
+        _touchIds[slot] = ids[i];
+        set->addObject(t);
+    }
+    if (set->count() == 0) return;
+    if (_touchDelegate) _touchDelegate->touchesBegan(set, nullptr);
+}
+
+void GLView::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    RefPtr<Array> set(Array::create());
+    for (int i = 0; i < num; ++i) {
+        for (int s = 0; s < kMaxTouches; ++s) {
+            if (!_touches[s] || _touchIds[s] != ids[i]) continue;
+            Point p = viewToPoints(xs[i], ys[i]);
+            _touches[s]->setTouchInfo(s, p.x, p.y);
+            set->addObject(_touches[s]);
+            break;
+        }
+    }
+    if (set->count() == 0) return;
+    if (_touchDelegate) _touchDelegate->touchesMoved(set, nullptr);
+}
+
+void GLView::endOrCancelTouches(Array* set, int num, int ids[], float xs[], float ys[]) {
+    for (int i = 0; i < num; ++i) {
+        for (int s = 0; s < kMaxTouches; ++s) {
+            if (!_touches[s] || _touchIds[s] != ids[i]) continue;
+            Point p = viewToPoints(xs[i], ys[i]);
+            _touches[s]->setTouchInfo(s, p.x, p.y);
+            set->addObject(_touches[s]); // the set keeps it alive through delivery
+            _touches[s]->release();
+            _touches[s] = nullptr;
+            break;
+        }
+    }
+}
+
+void GLView::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    RefPtr<Array> set(Array::create());
+    endOrCancelTouches(set, num, ids, xs, ys);
+    if (set->count() == 0) return;
+    if (_touchDelegate) _touchDelegate->touchesEnded(set, nullptr);
+}
+
+void GLView::handleTouchesCancel(int num, int ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    RefPtr<Array> set(Array::create());
+    endOrCancelTouches(set, num, ids, xs, ys);
+    if (set->count() == 0) return;
+    if (_touchDelegate) _touchDelegate->touchesCancelled(set, nullptr);
 }
 
 } // namespace engine

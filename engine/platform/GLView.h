@@ -7,6 +7,10 @@
 
 namespace engine {
 
+class Array;
+class EGLTouchDelegate;
+class Touch;
+
 enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2, FixedHeight = 3, FixedWidth = 4, Unknown = 5 };
 
 // The surface the director draws to: frame size in pixels, the design resolution
@@ -53,6 +57,16 @@ public:
     // Reads the whole frame buffer; rows top to bottom, RGBA8888.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
+    // Touch input from the host: platform ids and view pixels (origin top left).
+    // Each finger gets a Touch (id = its slot) for as long as it is down.
+    static constexpr int kMaxTouches = 5;
+    void setTouchDelegate(EGLTouchDelegate* delegate) { _touchDelegate = delegate; }
+    EGLTouchDelegate* getTouchDelegate() const { return _touchDelegate; }
+    virtual void handleTouchesBegin(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesMove(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesEnd(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesCancel(int num, int ids[], float xs[], float ys[]);
+
 protected:
     GLView() = default;
     void updateDesignResolution();
@@ -62,6 +76,13 @@ protected:
     ResolutionPolicy _policy = ResolutionPolicy::Unknown;
     Rect _viewPortRect;
     float _scaleX = 1, _scaleY = 1;
+
+private:
+    // Collects the touches of ids that are down, updated, and frees their slots.
+    void endOrCancelTouches(Array* set, int num, int ids[], float xs[], float ys[]);
+    EGLTouchDelegate* _touchDelegate = nullptr; // the director's dispatcher, which outlives views
+    Touch* _touches[kMaxTouches] = {};          // owned: one reference each
+    int _touchIds[kMaxTouches] = {};
 };
 
 // Offscreen EGL surface (Mesa surfaceless platform), with depth and an 8-bit stencil.

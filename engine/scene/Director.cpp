@@ -1,6 +1,10 @@
 #include "engine/scene/Director.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/input/Accelerometer.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/GLView.h"
@@ -26,7 +30,13 @@ Director::Director() {
     ActionManager* am = _actionManager.get();
     _scheduler->scheduleUpdate(am, [am](float dt) { am->update(dt); }, kPrioritySystem, false);
     _scenes.reserve(15);
+    _touchDispatcher = TouchDispatcher::create();
+    _keypadDispatcher = KeypadDispatcher::create();
+    _accelerometer = Accelerometer::create();
+    TouchDispatcher::installLayerHooks();
 }
+
+NotificationCenter* Director::getNotificationCenter() const { return NotificationCenter::getInstance(); }
 
 void Director::setScheduler(Scheduler* s) {
     if (s) _scheduler = s;
@@ -41,6 +51,7 @@ void Director::setActionManager(ActionManager* a) {
 void Director::setOpenGLView(GLView* view) {
     if (!view) return;
     _view = view;
+    view->setTouchDelegate(_touchDispatcher.get());
     _winSizeInPoints = view->getDesignResolutionSize();
     gl::invalidateStateCache();
     setAlphaBlending(true);

@@ -7,8 +7,12 @@
 
 namespace engine {
 
+class Accelerometer;
 class ActionManager;
 class GLView;
+class KeypadDispatcher;
+class NotificationCenter;
+class TouchDispatcher;
 class Node;
 class Scene;
 class Scheduler;
@@ -103,6 +107,12 @@ public:
     ActionManager* getActionManager() const { return _actionManager.get(); }
     void setActionManager(ActionManager* a);
 
+    // --- input and notifications
+    TouchDispatcher* getTouchDispatcher() const { return _touchDispatcher.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return _keypadDispatcher.get(); }
+    Accelerometer* getAccelerometer() const { return _accelerometer.get(); }
+    NotificationCenter* getNotificationCenter() const;
+
     // Subsystems hook in here instead of the director knowing them (touch
     // dispatch, HTTP responses, ...). Called once per frame after drawing.
     int addFrameListener(std::function<void()> fn);
@@ -119,6 +129,9 @@ private:
     float _contentScaleFactor = 1.0f;
     RefPtr<Scheduler> _scheduler;
     RefPtr<ActionManager> _actionManager;
+    RefPtr<TouchDispatcher> _touchDispatcher;
+    RefPtr<KeypadDispatcher> _keypadDispatcher;
+    RefPtr<Accelerometer> _accelerometer;
     RefPtr<Scene> _runningScene, _nextScene;
     std::vector<RefPtr<Scene>> _scenes;
     RefPtr<Node> _notificationNode;
