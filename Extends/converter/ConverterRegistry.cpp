@@ -1,0 +1,127 @@
+#include "Extends/converter/ConverterRegistry.h"
+#include "Extends/converter/ElfNodeConverter.h"
+#include "Extends/converter/ManifestConverter.h"
+
+#include <cstring>
+
+namespace elf {
+
+namespace {
+
+template <class T>
+IXMLDataConverter* make() {
+    return new T;
+}
+
+} // namespace
+
+const std::vector<ConverterEntry>& ConverterRegistry::entries() {
+    static const std::vector<ConverterEntry> kEntries = {
+        {"manifest", make<ManifestConverter>, false, {}},
+        {"ElfNode", make<ElfNodeConverter>, true, {}},
+        {"ButtonNode", nullptr, true, {}},
+        {"MapNode", nullptr, true, {}},
+        {"MapContainerNode", nullptr, true, {}},
+        {"ListNode", nullptr, true, {}},
+        {"ListContainerNode", nullptr, true, {}},
+        {"ParticleNode", nullptr, true, {}},
+        {"TextNode", nullptr, true, {}},
+        {"LayoutNode", nullptr, true, {}},
+        {"TabNode", nullptr, true, {}},
+        {"BarNode", nullptr, true, {}},
+        {"InputTextNode", nullptr, true, {}},
+        {"SwipNode", nullptr, true, {}},
+        {"CircleNode", nullptr, true, {}},
+        {"ListScrollNode", nullptr, true, {}},
+        {"TimeNode", nullptr, true, {}},
+        {"FollowNode", nullptr, true, {}},
+        {"HoldAndFollowNode", nullptr, true, {}},
+        {"ClickNode", nullptr, true, {}},
+        {"HoldNode", nullptr, true, {}},
+        {"ShieldNode", nullptr, true, {}},
+        {"LinearLayoutNode", nullptr, true, {}},
+        {"ProgressNode", nullptr, true, {}},
+        {"AnimateNode", nullptr, true, {}},
+        {"AnimateFrameNode", nullptr, true, {}},
+        {"RectangleNode", nullptr, true, {}},
+        {"BezierNode", nullptr, true, {}},
+        {"BlinkNode", nullptr, true, {}},
+        {"RenderNode", nullptr, true, {}},
+        {"SimpleAnimateNode", nullptr, true, {}},
+        {"MultiAnimateNode", nullptr, true, {}},
+        {"PuppyNode", nullptr, true, {}},
+        {"Elf3DNode", nullptr, true, {}},
+        {"Elf3DLayer", nullptr, true, {}},
+        {"CoverFlowNode", nullptr, true, {}},
+        {"HFNode", nullptr, true, {}},
+        {"STNode", nullptr, true, {}},
+        {"NoticeLabelNode", nullptr, true, {}},
+        {"PullDownNode", nullptr, true, {}},
+        {"ElfMotionKeyNode", nullptr, true, {}},
+        {"ElfMotionNode", nullptr, true, {}},
+        {"ClipNode", nullptr, true, {}},
+        {"Layout2DNode", nullptr, true, {}},
+        {"ElfGrayNode", nullptr, true, {}},
+        {"StencilBeginNode", nullptr, true, {}},
+        {"StencilEndNode", nullptr, true, {}},
+        {"LuaTouchNode", nullptr, true, {}},
+        {"CheckBoxNode", nullptr, true, {}},
+        {"LabelNode", nullptr, true, {}},
+        {"RichLabelNode", nullptr, true, {}},
+        {"FitPositionNode", nullptr, true, {}},
+        {"FitScaleNode", nullptr, true, {}},
+        {"FitSizeNode", nullptr, true, {}},
+        {"FitAllNode", nullptr, true, {}},
+        {"ColorClickNode", nullptr, true, {}},
+        {"FlashMainNode", nullptr, true, {}},
+        {"KeyStorageNode", nullptr, false, {}},
+        {"KeyFrameArrayNode", nullptr, false, {}},
+        {"KeyFrameNode", nullptr, false, {}},
+        {"Joint9Node", nullptr, true, {}},
+        {"TrainNode", nullptr, true, {}},
+        {"JointAnimateNode", nullptr, true, {}},
+        {"AddColorNode", nullptr, true, {}},
+        {"BMFontNode", nullptr, true, {}},
+        {"Scale9Node", nullptr, true, {}},
+        {"CCActionData", nullptr, false, {}},
+    };
+    return kEntries;
+}
+
+const ConverterEntry* ConverterRegistry::find(const char* name) {
+    if (!name) return nullptr;
+    for (const ConverterEntry& e : entries())
+        if (std::strcmp(e.name, name) == 0) return &e;
+    return nullptr;
+}
+
+const std::vector<AttrSpec>& ConverterRegistry::commonNodeAttributes() {
+    static const std::vector<AttrSpec> kCommon = {
+        {"Z", AttrKind::Float},
+        {"Scale", AttrKind::Point},
+        {"Rotate", AttrKind::Float},
+        {"Visible", AttrKind::Boolean},
+        {"Name", AttrKind::Text},
+        {"Color", AttrKind::Color},
+        {"Resid", AttrKind::Text},
+        {"BlendSrc", AttrKind::Int},
+        {"BlendDst", AttrKind::Int},
+        {"UseSettedSize", AttrKind::Boolean},
+        {"Size", AttrKind::Size},
+        {"Position", AttrKind::Point},
+        {"AnchorPosition", AttrKind::Point},
+        {"FullName", AttrKind::Text},
+    };
+    return kCommon;
+}
+
+const std::vector<AttrSpec>& ConverterRegistry::factoryAttributes() {
+    static const std::vector<AttrSpec> kFactory = {
+        {"FullName", AttrKind::Text},
+        {"name", AttrKind::Text},
+        {"ReverseChildrenifNeed", AttrKind::Boolean},
+    };
+    return kFactory;
+}
+
+} // namespace elf

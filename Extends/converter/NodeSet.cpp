@@ -1,0 +1,151 @@
+#include "Extends/converter/NodeSet.h"
+#include "Extends/node/ElfLayer.h"
+#include "Extends/node/ElfNode.h"
+#include "Extends/node/ElfScene.h"
+#include "engine/base/String.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace elf {
+
+NodeSet* NodeSet::create() { return autoreleased(new NodeSet()); }
+
+NodeSet::NodeSet() : _objects(autoreleased(new Dictionary())), _otherNodeSets(autoreleased(new Array())) {}
+
+NodeSet::~NodeSet() = default;
+
+void NodeSet::put(const char* name, Ref* object) {
+    if (!name) return;
+    if (object)
+        _objects->setObject(object, name);
+    else
+        _objects->removeObjectForKey(name);
+}
+
+Ref* NodeSet::getObject(const char* name) {
+    if (!name) return nullptr;
+    if (Ref* own = _objects->objectForKey(name)) return own;
+    // Sets may fall back on each other; a set already being searched has nothing new to offer.
+    if (_searching) return nullptr;
+    _searching = true;
+    RefPtr<NodeSet> keep(this);
+    Ref* found = nullptr;
+    RefPtr<Array> others = _otherNodeSets;
+    for (unsigned int i = 0; !found && i < others->count(); ++i)
+        found = static_cast<NodeSet*>(others->objectAtIndex(i))->getObject(name);
+    _searching = false;
+    return found;
+}
+
+void NodeSet::addOtherNodeSet(NodeSet* set) {
+    if (set) _otherNodeSets->addObject(set);
+}
+
+void NodeSet::removeOtherNodeSet(NodeSet* set) {
+    if (set) _otherNodeSets->removeObject(set);
+}
+
+void NodeSet::clearOtherNodeSets() { _otherNodeSets->removeAllObjects(); }
+
+void NodeSet::putType(const char* name, const char* type) {
+    if (name) _types[name] = type ? type : "";
+}
+
+const char* NodeSet::getType(const char* name) {
+    return _types[name ? name : ""].c_str();
+}
+
+Array* NodeSet::getKeys() {
+    Array* keys = autoreleased(new Array());
+    for (const auto& entry : _objects->entries()) keys->addObject(String::create(entry.key));
+    return keys;
+}
+
+void NodeSet::setRootObjectType(const char* type) {
+    _hasRootType = type != nullptr;
+    _rootType = type ? type : "";
+}
+
+// Getters of classes that exist check the run-time class; the others answer
+// null until their class arrives (switch them to ELF_CHECKED then).
+#define ELF_CHECKED(Name, Type)                                                          \
+    Type* NodeSet::get##Name(const char* name) { return dynamic_cast<Type*>(getObject(name)); } \
+    Type* NodeSet::getRoot##Name() { return dynamic_cast<Type*>(_rootObject); }
+#define ELF_PENDING(Name, Type)                            \
+    Type* NodeSet::get##Name(const char*) { return nullptr; } \
+    Type* NodeSet::getRoot##Name() { return nullptr; }
+
+ELF_CHECKED(CCNode, Node)
+ELF_CHECKED(CCSprite, Sprite)
+ELF_CHECKED(CCScene, Scene)
+ELF_CHECKED(ElfScene, ElfScene)
+ELF_CHECKED(ElfLayer, ElfLayer)
+ELF_CHECKED(ElfNode, ElfNode)
+ELF_CHECKED(MapContainerNode, ElfNode)
+
+ELF_PENDING(ElfAction, ElfAction)
+ELF_PENDING(MapNode, MapNode)
+ELF_PENDING(TextNode, TextNode)
+ELF_PENDING(ListNode, ListNode)
+ELF_PENDING(ButtonNode, ButtonNode)
+ELF_PENDING(LayoutNode, LayoutNode)
+ELF_PENDING(TabNode, TabNode)
+ELF_PENDING(ParticleNode, ParticleNode)
+ELF_PENDING(BarNode, BarNode)
+ELF_PENDING(InputTextNode, ElfEditBox)
+ELF_PENDING(SwipNode, SwipNode)
+ELF_PENDING(CircleNode, CircleNode)
+ELF_PENDING(TimeNode, TimeNode)
+ELF_PENDING(FollowNode, FollowNode)
+ELF_PENDING(HoldAndFollowNode, HoldAndFollowNode)
+ELF_PENDING(HoldNode, HoldNode)
+ELF_PENDING(ShieldNode, ShieldNode)
+ELF_PENDING(LinearLayoutNode, LinearLayoutNode)
+ELF_PENDING(ClickNode, ClickNode)
+ELF_PENDING(ProgressNode, ProgressNode)
+ELF_PENDING(AnimateNode, AnimateNode)
+ELF_PENDING(SimpleAnimateNode, SimpleAnimateNode)
+ELF_PENDING(RectangleNode, RectangleNode)
+ELF_PENDING(MultiAnimateNode, MultiSimpleAnimateNode)
+ELF_PENDING(PuppyNode, PuppyNode)
+ELF_PENDING(RenderNode, ElfRenderTexture)
+ELF_PENDING(ListContainerNode, LinearLayoutNode)
+ELF_PENDING(Elf3DLayer, Elf3DLayer)
+ELF_PENDING(Elf3DNode, Elf3DNode)
+ELF_PENDING(CoverFlowNode, CoverFlowNode)
+ELF_PENDING(HFNode, HFNode)
+ELF_PENDING(STNode, STNode)
+ELF_PENDING(NoticeLabelNode, NoticeLabelNode)
+ELF_PENDING(PullDownNode, PullDownNode)
+ELF_PENDING(ElfMotionNode, ElfMotionNode)
+ELF_PENDING(ElfMotionKeyNode, ElfMotionKeyNode)
+ELF_PENDING(FlashMainNode, FlashMainNode)
+ELF_PENDING(ClipNode, ClipNode)
+ELF_PENDING(Layout2DNode, Layout2DNode)
+ELF_PENDING(ElfGrayNode, ElfGrayNode)
+ELF_PENDING(StencilBeginNode, StencilBeginNode)
+ELF_PENDING(StencilEndNode, StencilEndNode)
+ELF_PENDING(LuaTouchNode, LuaTouchNode)
+ELF_PENDING(CheckBoxNode, CheckBoxNode)
+ELF_PENDING(LabelNode, LabelNode)
+ELF_PENDING(RichLabelNode, RichLabelNode)
+ELF_PENDING(FitPositionNode, FitPositionNode)
+ELF_PENDING(FitScaleNode, FitScaleNode)
+ELF_PENDING(FitSizeNode, FitSizeNode)
+ELF_PENDING(FitAllNode, FitAllNode)
+ELF_PENDING(ColorClickNode, ColorClickNode)
+ELF_PENDING(Joint9Node, Joint9Node)
+ELF_PENDING(TrainNode, TrainNode)
+ELF_PENDING(JointAnimateNode, JointAnimateNode)
+ELF_PENDING(BMFontNode, BMFontNode)
+ELF_PENDING(Scale9Node, Scale9Node)
+
+AddColorNode* NodeSet::getAddColorNode(const char*) { return nullptr; }
+AddColorNode* NodeSet::getRootgetAddColorNode() { return nullptr; }
+
+#undef ELF_CHECKED
+#undef ELF_PENDING
+
+} // namespace elf

@@ -1,0 +1,7 @@
+#include "Extends/node/TouchNode.h"
+
+namespace elf {
+
+int TouchNode::sStaticTouchPriority = 0;
+
+} // namespace elf

@@ -1,0 +1,173 @@
+#include "Extends/utils/NodeHelper.h"
+#include "Extends/node/ElfNode.h"
+#include "engine/base/Assert.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include <climits>
+#include <cmath>
+
+using namespace engine;
+
+namespace elf {
+
+// Float to int the way a C cast truncates, without the undefined overflow.
+static int truncated(float v) {
+    if (!(v == v)) return 0;
+    if (v >= float(INT_MAX)) return INT_MAX;
+    if (v <= float(INT_MIN)) return INT_MIN;
+    return int(v);
+}
+
+static uint8_t byteOf(float unit) { return uint8_t(truncated(unit * 255.0f) % 256); }
+
+Node* NodeHelper::getChildByIndex(Node* node, int index) {
+    if (!node || index < 0 || unsigned(index) >= node->getChildrenCount()) return nullptr;
+    return static_cast<Node*>(node->getChildren()->objectAtIndex(unsigned(index)));
+}
+
+void NodeHelper::setChildVisible(Node* node, int index, bool visible) {
+    if (Node* c = getChildByIndex(node, index)) c->setVisible(visible);
+}
+
+void NodeHelper::setChildCenter(Node* node, int index, float x, float y) {
+    if (Node* c = getChildByIndex(node, index)) c->setPosition(Point(x, y));
+}
+
+void NodeHelper::setChildScale(Node* node, int index, float sx, float sy) {
+    if (Node* c = getChildByIndex(node, index)) {
+        c->setScaleX(sx);
+        c->setScaleY(sy);
+    }
+}
+
+void NodeHelper::setChildRotate(Node* node, int index, float degrees) {
+    if (Node* c = getChildByIndex(node, index)) c->setRotation(degrees);
+}
+
+void NodeHelper::setChildAnchor(Node* node, int index, float x, float y) {
+    if (Node* c = getChildByIndex(node, index)) c->setAnchorPoint(Point(x, y));
+}
+
+void NodeHelper::setChildSize(Node* node, int index, float width, float height) {
+    if (Node* c = getChildByIndex(node, index)) c->setContentSize(Size(width, height));
+}
+
+static Sprite* spriteChild(Node* node, int index) {
+    return dynamic_cast<Sprite*>(NodeHelper::getChildByIndex(node, index));
+}
+
+void NodeHelper::setChildAlpha(Node* node, int index, float alpha) {
+    if (Sprite* s = spriteChild(node, index)) s->setOpacity(byteOf(alpha));
+}
+
+void NodeHelper::setChildBlendFunc(Node* node, int index, int src, int dst) {
+    if (Sprite* s = spriteChild(node, index)) s->setBlendFunc(BlendFunc{unsigned(src), unsigned(dst)});
+}
+
+void NodeHelper::setChildColor(Node* node, int index, float r, float g, float b, float a) {
+    if (Sprite* s = spriteChild(node, index)) {
+        s->setOpacity(byteOf(a));
+        s->setColor(Color3B(byteOf(r), byteOf(g), byteOf(b)));
+    }
+}
+
+void NodeHelper::setChildResid(Node* node, int index, const char* name) {
+    Sprite* s = spriteChild(node, index);
+    if (!s || !name) return;
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    SpriteFrame* frame = cache->spriteFrameByName(name);
+    if (!frame) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(name);
+        if (!texture) return;
+        Rect rect;
+        rect.size = texture->getContentSize();
+        frame = SpriteFrame::createWithTexture(texture, rect);
+        cache->addSpriteFrame(frame, name);
+    }
+    s->setDisplayFrame(frame);
+}
+
+void NodeHelper::setChildText(Node* node, int index, const char* text) {
+    // Only text nodes take a text; there are none to change until they exist.
+    (void)node;
+    (void)index;
+    (void)text;
+}
+
+Node* NodeHelper::toCCNode(Ref* object) { return dynamic_cast<Node*>(object); }
+Sprite* NodeHelper::toCCSprite(Node* node) { return dynamic_cast<Sprite*>(node); }
+Scene* NodeHelper::toCCScene(Node* node) { return dynamic_cast<Scene*>(node); }
+ElfNode* NodeHelper::toElfNode(Node* node) { return dynamic_cast<ElfNode*>(node); }
+
+// Classes still to arrive convert nothing yet.
+MapNode* NodeHelper::toMapNode(Node*) { return nullptr; }
+ListNode* NodeHelper::toListNode(Node*) { return nullptr; }
+ButtonNode* NodeHelper::toButtonNode(Node*) { return nullptr; }
+ParticleNode* NodeHelper::toParticleNode(Node*) { return nullptr; }
+LayoutNode* NodeHelper::toLayoutNode(Node*) { return nullptr; }
+TabNode* NodeHelper::toTabNode(Node*) { return nullptr; }
+TextNode* NodeHelper::toTextNode(Node*) { return nullptr; }
+BarNode* NodeHelper::toBarNode(Node*) { return nullptr; }
+ElfEditBox* NodeHelper::toInputTextNode(Node*) { return nullptr; }
+
+void NodeHelper::setNodeTag(Node* node, int tag) {
+    if (!node) return;
+    int old = node->getTag();
+    int flags = old < 0 ? 0 : (old & ~kUserTagMask);
+    node->setTag(tag + flags);
+}
+
+int NodeHelper::getNodeTag(Node* node) { return node ? node->getTag() & kUserTagMask : -1; }
+
+Node* NodeHelper::getChildByTag(Node* node, int tag) {
+    if (tag == kNodeTagInvalid) {
+        ENGINE_ASSERT(false, "Invalid tag");
+        return nullptr;
+    }
+    if (!node || node->getChildrenCount() == 0) return nullptr;
+    for (auto& ref : *node->getChildren()) {
+        auto* child = static_cast<Node*>(ref.get());
+        if ((child->getTag() & ~kTouchFlagMask) == tag) return child;
+    }
+    return nullptr;
+}
+
+bool NodeHelper::isRealeVisible(Node* node) {
+    if (!node) return false;
+    for (Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+Point NodeHelper::getPositionInScreen(Node* node) {
+    if (!node) return Point();
+    return node->convertToWorldSpace(node->getAnchorPointInPoints());
+}
+
+void NodeHelper::setPositionInScreen(Node* node, const Point& position) {
+    if (!node || !node->getParent()) return;
+    Node* parent = node->getParent();
+    Point local = parent->convertToNodeSpace(position);
+    const Size& ps = parent->getContentSize();
+    node->setPosition(Point(local.x - ps.width * 0.5f, local.y - ps.height * 0.5f));
+}
+
+Point NodeHelper::getPositionInScene(Node* node) {
+    if (!node || !node->getParent()) return Point();
+    Node* parent = node->getParent();
+    const Size& ps = parent->getContentSize();
+    Point p = node->getPosition();
+    return parent->convertToWorldSpace(Point(p.x + ps.width * 0.5f, p.y + ps.height * 0.5f));
+}
+
+bool NodeHelper::isScreenPosInNode(Node* node, float x, float y) {
+    if (!node) return false;
+    Point p = node->convertToNodeSpace(Point(x, y));
+    const Size& s = node->getContentSize();
+    return p.x > 0 && p.x < s.width && p.y > 0 && p.y < s.height;
+}
+
+} // namespace elf
