@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Geometry.h"
 #include "engine/renderer/GL.h"
+#include "engine/text/FontDefinition.h"
 #include <string>
 
 namespace engine {
@@ -24,6 +25,12 @@ public:
     bool initWithData(const void* data, PixelFormat format, unsigned int pixelsWide, unsigned int pixelsHigh,
                       const Size& contentSize);
     bool initWithImage(Image* image);
+    // Text drawn with a font definition (sizes in pixels), premultiplied. False,
+    // leaving the texture as it was, when there is nothing to draw.
+    bool initWithString(const char* text, const FontDefinition& definition);
+    bool initWithString(const char* text, const char* fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithString(const char* text, const char* fontName, float fontSize);
 
     GLuint getName() const { return _name; }
     unsigned int getPixelsWide() const { return _pixelsWide; }
