@@ -1,0 +1,33 @@
+#include "app/ScriptHandlers.h"
+#include "engine/script/LuaEngine.h"
+
+namespace elf {
+namespace handlers {
+
+namespace {
+engine::LuaEngine* scriptEngine() { return engine::ScriptEngineManager::getInstance()->getScriptEngine(); }
+} // namespace
+
+void release(int handler) {
+    if (!handler) return;
+    if (engine::LuaEngine* e = scriptEngine()) e->removeScriptHandler(handler);
+}
+
+int run(int handler, int numArgs) {
+    engine::LuaEngine* e = scriptEngine();
+    if (!e) return 0;
+    int result = e->executeFunctionByHandler(handler, numArgs);
+    e->clean();
+    return result;
+}
+
+void pushInt(int value) {
+    if (engine::LuaEngine* e = scriptEngine()) e->pushInt(value);
+}
+
+void pushString(const char* text) {
+    if (engine::LuaEngine* e = scriptEngine()) e->pushString(text ? text : "");
+}
+
+} // namespace handlers
+} // namespace elf

@@ -1,0 +1,14 @@
+#pragma once
+// The holders' common moves: remove a handler from the script engine, run one.
+namespace elf {
+namespace handlers {
+
+// Removes the handler from the installed script engine (0 is ignored).
+void release(int handler);
+// Runs the handler with the arguments the caller pushed; 0 without an engine.
+int run(int handler, int numArgs);
+void pushInt(int value);
+void pushString(const char* text);
+
+} // namespace handlers
+} // namespace elf

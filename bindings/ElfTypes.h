@@ -1,0 +1,22 @@
+#pragma once
+// What the framework binding (elf.pkg) refers to.
+#include "bindings/CCTypes.h"
+#include "bindings/ElfConstants.h"
+#include "app/DirectorHelper.h"
+#include "app/ElfFunc.h"
+#include "app/ElfFuncInt.h"
+#include "app/FontManager.h"
+#include "app/IOnStayIndexChangeListener.h"
+#include "app/IndexListener.h"
+#include "app/LanguageManager.h"
+#include "app/LuaCaller.h"
+#include "app/LuaListener.h"
+#include "app/MapManager.h"
+#include "app/OnStayIndexChangeAdapter.h"
+#include "app/OnStayIndexChangeScriptAdapter.h"
+#include "app/SystemHelper.h"
+#include "app/TriggerAdapter.h"
+#include "app/TriggerListener.h"
+#include "app/TriggerScriptAdapter.h"
+
+using namespace elf;

@@ -1,0 +1,30 @@
+# Rewrites tolua++ output (IN) into OUT:
+#  - pushes of pointers go through elf_tolua_push, which maps engine objects to
+#    one script value each;
+#  - LUA_FUNCTION parameters accept script functions and arrive as handlers;
+#  - operations implemented outside their class report their script name.
+if(NOT EXISTS "${IN}")
+  message(FATAL_ERROR "tolua++ produced no output (${IN})")
+endif()
+file(READ "${IN}" code)
+string(LENGTH "${code}" len)
+if(len LESS 100)
+  message(FATAL_ERROR "tolua++ output is empty (${IN})")
+endif()
+
+string(REPLACE "tolua_pushusertype(tolua_S,(void*)" "elf_tolua_push(tolua_S," code "${code}")
+string(REGEX REPLACE
+  "\\(tolua_isvaluenil\\(tolua_S,([0-9]+),&tolua_err\\) \\|\\| !tolua_isusertype\\(tolua_S,[0-9]+,\"LUA_FUNCTION\",0,&tolua_err\\)\\)"
+  "!elf_tolua_isfunction(tolua_S,\\1,&tolua_err)" code "${code}")
+string(REGEX REPLACE
+  "!tolua_isusertype\\(tolua_S,([0-9]+),\"LUA_FUNCTION\",[01],&tolua_err\\)"
+  "!elf_tolua_isfunction(tolua_S,\\1,&tolua_err)" code "${code}")
+string(REGEX REPLACE
+  "\\*\\(\\(LUA_FUNCTION\\*\\) +tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
+  "elf_tolua_ref_function(tolua_S,\\1)" code "${code}")
+string(REGEX REPLACE
+  "in function 'elfx_[A-Za-z0-9]+_([A-Za-z0-9_]+)'"
+  "in function '\\1'" code "${code}")
+
+file(WRITE "${OUT}.tmp" "${code}")
+file(RENAME "${OUT}.tmp" "${OUT}")

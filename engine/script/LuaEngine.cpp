@@ -1,0 +1,515 @@
+#include "engine/script/LuaEngine.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/script/ToluaBridge.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Registry keys of the host's own tables.
+const char* const kHandlerTable = "elf.handlers";
+const char* const kObjectTable = "elf.objects";
+
+// Shared by every state so that ids are never reused within the process.
+int sNextHandler = 1;
+int sNextObjectId = 1;
+
+std::vector<lua_CFunction>& stateOpeners() {
+    static std::vector<lua_CFunction> openers;
+    return openers;
+}
+
+// Binding depth and the assertion raised during it (only the first one counts).
+int sBindingDepth = 0;
+int sPendingDepth = 0;
+std::string& pendingMessage() {
+    static std::string message;
+    return message;
+}
+
+void pushRegistryTable(lua_State* L, const char* key) {
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, key);
+    }
+}
+
+// A handler's answer: numbers truncated toward zero, booleans 0/1, anything else 0.
+int resultAsInt(lua_State* L, int index) {
+    switch (lua_type(L, index)) {
+    case LUA_TNUMBER: {
+        double v = lua_tonumber(L, index);
+        if (!(v == v)) return 0;
+        if (v >= 2147483647.0) return 2147483647;
+        if (v <= -2147483648.0) return -2147483647 - 1;
+        return static_cast<int>(v);
+    }
+    case LUA_TBOOLEAN: return lua_toboolean(L, index);
+    default: return 0;
+    }
+}
+
+LuaEngine* currentEngine() { return ScriptEngineManager::getInstance()->getScriptEngine(); }
+
+void onRefDestroyed(Ref* object) {
+    if (LuaEngine* e = currentEngine()) e->removeScriptObjectByObject(object);
+}
+
+void releaseHandler(int handler) {
+    if (LuaEngine* e = currentEngine()) e->removeScriptHandler(handler);
+}
+
+void onNodeEvent(Node* node, int handler, const char* event) {
+    if (LuaEngine* e = currentEngine()) e->executeNodeEvent(node, handler, event);
+}
+
+void onNodeUpdate(Node* node, int handler, float dt) {
+    if (LuaEngine* e = currentEngine()) e->executeSchedule(handler, dt, node);
+}
+
+void onAssert(const char* message, const char*, int) {
+    if (sBindingDepth > 0 && sPendingDepth == 0) {
+        sPendingDepth = sBindingDepth;
+        pendingMessage() = message ? message : "";
+    }
+}
+
+void installHooks() {
+    static bool installed = false;
+    // Layers call their touch, key and accelerometer handlers through these.
+    installLayerScriptHooks();
+    if (installed) return;
+    installed = true;
+    Ref::setDestroyHook(onRefDestroyed);
+    Node::setScriptHandlerReleaser(releaseHandler);
+    Node::setScriptEventHook(onNodeEvent);
+    Scheduler::setUpdateScriptHook(onNodeUpdate);
+    setAssertHook(onAssert);
+}
+
+int traceback(lua_State* L) {
+    const char* msg = lua_tostring(L, 1);
+    if (!msg) msg = lua_isnil(L, 1) ? "nil" : luaL_typename(L, 1);
+    lua_getfield(L, LUA_GLOBALSINDEX, "debug");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushstring(L, msg);
+        return 1;
+    }
+    lua_getfield(L, -1, "traceback");
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 2);
+        lua_pushstring(L, msg);
+        return 1;
+    }
+    lua_pushstring(L, msg);
+    lua_pushinteger(L, 2);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+// The real bound function is upvalue 1; calling it protected keeps the depth
+// count right when its argument check raises an error.
+int bindingTrampoline(lua_State* L) {
+    int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    LuaEngine::enterBinding();
+    int status = lua_pcall(L, n, LUA_MULTRET, 0);
+    std::string assertion;
+    bool asserted = LuaEngine::leaveBinding(assertion);
+    if (status != 0) return lua_error(L);
+    if (asserted) {
+        lua_settop(L, 0);
+        lua_pushstring(L, assertion.c_str());
+        return lua_error(L);
+    }
+    return lua_gettop(L);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ tolua support
+
+namespace script {
+
+void pushRefObject(lua_State* L, Ref* object, void* address, const char* type) {
+    if (!object) {
+        lua_pushnil(L);
+        return;
+    }
+    tolua_pushusertype(L, address, type);
+    if (!lua_isuserdata(L, -1)) return;
+    pushRegistryTable(L, kObjectTable);
+    if (object->_scriptRefId == 0) object->_scriptRefId = sNextObjectId++;
+    lua_rawgeti(L, -1, object->_scriptRefId);
+    bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!known) {
+        lua_pushvalue(L, -2);
+        lua_rawseti(L, -2, object->_scriptRefId);
+    }
+    lua_pop(L, 1);
+}
+
+int isFunction(lua_State* L, int lo, tolua_Error* err) {
+    if (lua_isfunction(L, lo)) return 1;
+    err->index = lo;
+    err->array = 0;
+    err->type = "LUA_FUNCTION";
+    return 0;
+}
+
+int refFunction(lua_State* L, int lo) {
+    if (!lua_isfunction(L, lo)) return 0;
+    int handler = sNextHandler++;
+    pushRegistryTable(L, kHandlerTable);
+    lua_pushvalue(L, lo);
+    lua_rawseti(L, -2, handler);
+    lua_pop(L, 1);
+    return handler;
+}
+
+void registerFunction(lua_State* L, const char* name, lua_CFunction func) {
+    lua_pushstring(L, name);
+    lua_pushcfunction(L, func);
+    lua_pushcclosure(L, bindingTrampoline, 1);
+    lua_rawset(L, -3);
+}
+
+} // namespace script
+
+// ------------------------------------------------------------------ manager
+
+ScriptEngineManager* ScriptEngineManager::getInstance() {
+    static ScriptEngineManager* instance = new ScriptEngineManager(); // lives for the process
+    return instance;
+}
+
+void ScriptEngineManager::setScriptEngine(LuaEngine* engine) {
+    if (engine == _engine) return;
+    LuaEngine* old = _engine;
+    _engine = engine;
+    delete old;
+}
+
+void ScriptEngineManager::removeScriptEngine() {
+    LuaEngine* old = _engine;
+    _engine = nullptr;
+    delete old;
+}
+
+// ------------------------------------------------------------------ engine
+
+LuaEngine* LuaEngine::create() {
+    auto* e = new LuaEngine();
+    if (e->init()) return e;
+    delete e;
+    return nullptr;
+}
+
+LuaEngine* LuaEngine::defaultEngine() {
+    ScriptEngineManager* m = ScriptEngineManager::getInstance();
+    if (!m->getScriptEngine()) m->setScriptEngine(create());
+    return m->getScriptEngine();
+}
+
+void LuaEngine::addStateOpener(lua_CFunction opener) {
+    auto& list = stateOpeners();
+    if (opener && std::find(list.begin(), list.end(), opener) == list.end()) list.push_back(opener);
+}
+
+LuaEngine::LuaEngine() = default;
+
+LuaEngine::~LuaEngine() {
+    if (_state) lua_close(_state);
+}
+
+bool LuaEngine::init() {
+    installHooks();
+    _state = luaL_newstate();
+    if (!_state) {
+        log("[LUA ERROR] %s", "cannot create the script state");
+        return false;
+    }
+    luaL_openlibs(_state);
+    tolua_open(_state);
+    for (lua_CFunction opener : stateOpeners()) {
+        lua_pushcfunction(_state, opener);
+        if (lua_pcall(_state, 0, 0, 0) != 0) {
+            log("[LUA ERROR] %s", lua_tostring(_state, -1));
+            lua_pop(_state, 1);
+        }
+    }
+    lua_settop(_state, 0);
+    return true;
+}
+
+int LuaEngine::callProtected(int numArgs, int numResults) {
+    int base = lua_gettop(_state) - numArgs; // the function's index
+    lua_pushcfunction(_state, traceback);
+    lua_insert(_state, base);
+    int status = lua_pcall(_state, numArgs, numResults, base);
+    lua_remove(_state, base);
+    if (status != 0) {
+        const char* msg = lua_tostring(_state, -1);
+        log("[LUA ERROR] %s", msg ? msg : "(error object is not a string)");
+        lua_pop(_state, 1);
+    }
+    return status;
+}
+
+int LuaEngine::executeString(const char* code) {
+    if (!code) return 1;
+    if (luaL_loadbuffer(_state, code, strlen(code), "[string]") != 0) {
+        log("[LUA ERROR] %s", lua_tostring(_state, -1));
+        lua_settop(_state, 0);
+        return 1;
+    }
+    int status = callProtected(0, 0);
+    lua_settop(_state, 0);
+    return status;
+}
+
+int LuaEngine::executeScriptFile(const char* filename) {
+    if (!filename) return 1;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(filename);
+    std::vector<uint8_t> data;
+    if (!fu->getFileData(full, data)) {
+        log("[LUA ERROR] cannot open %s", filename);
+        return 1;
+    }
+    std::string chunkName = "@" + full;
+    if (luaL_loadbuffer(_state, reinterpret_cast<const char*>(data.data()), data.size(), chunkName.c_str()) != 0) {
+        log("[LUA ERROR] %s", lua_tostring(_state, -1));
+        lua_settop(_state, 0);
+        return 1;
+    }
+    int status = callProtected(0, 0);
+    lua_settop(_state, 0);
+    return status;
+}
+
+int LuaEngine::executeGlobalFunction(const char* functionName) {
+    if (!functionName) return 0;
+    lua_getglobal(_state, functionName);
+    if (!lua_isfunction(_state, -1)) {
+        log("[LUA ERROR] name '%s' does not represent a Lua function", functionName);
+        lua_settop(_state, 0);
+        return 0;
+    }
+    int result = 0;
+    if (callProtected(0, 1) == 0) {
+        result = resultAsInt(_state, -1);
+    }
+    lua_settop(_state, 0);
+    return result;
+}
+
+void LuaEngine::addSearchPath(const char* path) {
+    if (!path) return;
+    lua_getglobal(_state, "package");
+    lua_getfield(_state, -1, "path");
+    const char* current = lua_tostring(_state, -1);
+    std::string p = std::string(path) + "/?.lua;" + (current ? current : "");
+    lua_pop(_state, 1);
+    lua_pushstring(_state, p.c_str());
+    lua_setfield(_state, -2, "path");
+    lua_pop(_state, 1);
+}
+
+void LuaEngine::addLuaLoader(lua_CFunction loader) {
+    if (!loader) return;
+    lua_getglobal(_state, "package");
+    lua_getfield(_state, -1, "loaders");
+    if (lua_istable(_state, -1)) {
+        // Shift everything after the preload searcher up one slot, then put the
+        // new loader in slot 2, ahead of the file loaders.
+        int n = static_cast<int>(lua_objlen(_state, -1));
+        for (int i = n; i >= 2; --i) {
+            lua_rawgeti(_state, -1, i);
+            lua_rawseti(_state, -2, i + 1);
+        }
+        lua_pushcfunction(_state, loader);
+        lua_rawseti(_state, -2, 2);
+    }
+    lua_pop(_state, 2);
+}
+
+// ------------------------------------------------------------------ handlers
+
+int LuaEngine::refFunction(int stackIndex) {
+    if (stackIndex < 0 && stackIndex > LUA_REGISTRYINDEX) stackIndex = lua_gettop(_state) + stackIndex + 1;
+    return script::refFunction(_state, stackIndex);
+}
+
+void LuaEngine::removeScriptHandler(int handler) {
+    if (handler == 0 || !_state) return;
+    pushRegistryTable(_state, kHandlerTable);
+    lua_pushnil(_state);
+    lua_rawseti(_state, -2, handler);
+    lua_pop(_state, 1);
+}
+
+bool LuaEngine::isLiveHandler(int handler) const {
+    if (handler == 0) return false;
+    pushRegistryTable(_state, kHandlerTable);
+    lua_rawgeti(_state, -1, handler);
+    bool live = lua_isfunction(_state, -1);
+    lua_pop(_state, 2);
+    return live;
+}
+
+void LuaEngine::pushHandlerFunction(int handler) {
+    pushRegistryTable(_state, kHandlerTable);
+    lua_rawgeti(_state, -1, handler);
+    lua_remove(_state, -2);
+}
+
+int LuaEngine::liveHandlerCount() const {
+    pushRegistryTable(_state, kHandlerTable);
+    int n = 0;
+    lua_pushnil(_state);
+    while (lua_next(_state, -2)) {
+        ++n;
+        lua_pop(_state, 1);
+    }
+    lua_pop(_state, 1);
+    return n;
+}
+
+int LuaEngine::executeFunctionByHandler(int handler, int numArgs) {
+    if (numArgs < 0) numArgs = 0;
+    if (numArgs > lua_gettop(_state)) numArgs = lua_gettop(_state);
+    pushHandlerFunction(handler);
+    if (!lua_isfunction(_state, -1)) {
+        lua_settop(_state, 0);
+        return 0;
+    }
+    lua_insert(_state, -(numArgs + 1));
+    int result = 0;
+    if (callProtected(numArgs, 1) == 0) {
+        result = resultAsInt(_state, -1);
+    }
+    lua_settop(_state, 0);
+    return result;
+}
+
+// ------------------------------------------------------------------ stack
+
+void LuaEngine::pushInt(int value) { lua_pushinteger(_state, value); }
+void LuaEngine::pushFloat(double value) { lua_pushnumber(_state, value); }
+void LuaEngine::pushBoolean(bool value) { lua_pushboolean(_state, value ? 1 : 0); }
+void LuaEngine::pushString(const char* value) {
+    if (value) lua_pushstring(_state, value);
+    else lua_pushnil(_state);
+}
+void LuaEngine::pushString(const char* value, size_t length) {
+    if (value) lua_pushlstring(_state, value, length);
+    else lua_pushnil(_state);
+}
+void LuaEngine::pushNil() { lua_pushnil(_state); }
+void LuaEngine::pushObject(Ref* object, const char* typeName) {
+    if (!object || !typeName) {
+        lua_pushnil(_state);
+        return;
+    }
+    script::pushRefObject(_state, object, object, typeName);
+}
+void LuaEngine::clean() { lua_settop(_state, 0); }
+
+// ------------------------------------------------------------------ events
+
+int LuaEngine::executeNodeEvent(Node* node, int handler, const char* event) {
+    (void)node;
+    if (!handler || !event) return 0;
+    pushString(event);
+    return executeFunctionByHandler(handler, 1);
+}
+
+int LuaEngine::executeSchedule(int handler, float dt, Node* node) {
+    (void)node;
+    if (!handler) return 0;
+    pushFloat(dt);
+    return executeFunctionByHandler(handler, 1);
+}
+
+void LuaEngine::removeScriptObjectByObject(Ref* object) {
+    if (!object || object->_scriptRefId == 0 || !_state) return;
+    lua_State* L = _state;
+    int top = lua_gettop(L);
+    pushRegistryTable(L, kObjectTable);
+    lua_rawgeti(L, -1, object->_scriptRefId);
+    if (lua_isuserdata(L, -1)) {
+        void** slot = static_cast<void**>(lua_touserdata(L, -1));
+        void* address = *slot;
+        // Forget the address in tolua's boxes so a new object at the same
+        // address gets a value of its own, and stop any collector of it.
+        if (lua_getmetatable(L, -1)) {
+            lua_pushstring(L, "tolua_ubox");
+            lua_rawget(L, -2);
+            if (lua_istable(L, -1)) {
+                lua_pushlightuserdata(L, address);
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+            }
+            lua_pop(L, 2);
+        }
+        const char* tables[] = {"tolua_ubox", "tolua_gc"};
+        for (const char* t : tables) {
+            lua_pushstring(L, t);
+            lua_rawget(L, LUA_REGISTRYINDEX);
+            if (lua_istable(L, -1)) {
+                lua_pushlightuserdata(L, address);
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+            }
+            lua_pop(L, 1);
+        }
+        *slot = nullptr; // later calls through this value see a null self
+    }
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_rawseti(L, -2, object->_scriptRefId);
+    lua_settop(L, top);
+    object->_scriptRefId = 0;
+}
+
+// ------------------------------------------------------------------ assertions
+
+int LuaEngine::bindingDepth() { return sBindingDepth; }
+
+void LuaEngine::enterBinding() { ++sBindingDepth; }
+
+bool LuaEngine::leaveBinding(std::string& message) {
+    bool asserted = false;
+    if (sPendingDepth != 0 && sPendingDepth >= sBindingDepth) {
+        message = pendingMessage();
+        pendingMessage().clear();
+        sPendingDepth = 0;
+        asserted = true;
+    }
+    if (sBindingDepth > 0) --sBindingDepth;
+    return asserted;
+}
+
+} // namespace engine

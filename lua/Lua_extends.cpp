@@ -1,0 +1,109 @@
+#include "lua/Lua_extends.h"
+#include "engine/base/Log.h"
+#include "engine/script/LuaEngine.h"
+#include <lua.hpp>
+
+extern "C" {
+int luaopen_cjson(lua_State* L);
+int luaopen_cjson_safe(lua_State* L);
+int luaopen_lfs(lua_State* L);
+int luaopen_curl(lua_State* L);
+}
+
+namespace {
+
+const char* const kOpenedFlag = "elf.extensions_opened";
+
+// Calls an opener the way `require` would and files its result under `name`
+// in package.loaded (when it returned something).
+void openModule(lua_State* L, lua_CFunction opener, const char* name) {
+    int top = lua_gettop(L);
+    lua_pushcfunction(L, opener);
+    lua_pushstring(L, name);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        engine::log("[LUA ERROR] %s", lua_tostring(L, -1));
+        lua_settop(L, top);
+        return;
+    }
+    if (!lua_isnil(L, -1)) {
+        lua_getglobal(L, "package");
+        lua_getfield(L, -1, "loaded");
+        lua_pushvalue(L, -3);
+        lua_setfield(L, -2, name);
+    }
+    lua_settop(L, top);
+}
+
+void preload(lua_State* L, const char* name, lua_CFunction opener) {
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, opener);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 2);
+}
+
+int openEngineBinding(lua_State* L) {
+    tolua_engine_open(L);
+    return 0;
+}
+
+} // namespace
+
+void Lua_extends::openOn(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kOpenedFlag);
+    bool opened = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (opened) return;
+    lua_pushboolean(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kOpenedFlag);
+
+    // The engine binding comes with the state; open it here for a state made
+    // before the opener was registered.
+    lua_getglobal(L, "CCNode");
+    bool haveEngine = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!haveEngine) tolua_engine_open(L);
+
+    tolua_elf_open(L);
+    luaopen_Vesk(L);
+    lua_settop(L, 0);
+    openModule(L, luaopen_cjson_safe, "cjson.safe");
+    preload(L, "cjson", luaopen_cjson);
+    openModule(L, luaopen_lfs, "lfs");
+    openModule(L, luaopen_luacurl, "luacurl");
+    openModule(L, luaopen_LuaXML_lib, "LuaXML_lib");
+    openModule(L, luaopen_socket_scripts, "socket_scripts");
+    openModule(L, luaopen_snapshot, "snapshot");
+    lua_settop(L, 0);
+}
+
+bool Lua_extends::init_lua_extends() {
+    engine::LuaEngine::addStateOpener(openEngineBinding);
+    engine::LuaEngine* e = engine::LuaEngine::defaultEngine();
+    if (e) openOn(e->getLuaState());
+    return true;
+}
+
+// Debian packages the curl binding as "curl"; scripts written for luacurl
+// require it under that name too.
+int luaopen_luacurl(lua_State* L) {
+    lua_pushcfunction(L, luaopen_curl);
+    lua_pushstring(L, "curl");
+    lua_call(L, 1, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_getglobal(L, "curl");
+    }
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "loaded");
+    lua_pushvalue(L, -3);
+    lua_setfield(L, -2, "curl");
+    lua_pushvalue(L, -3);
+    lua_setfield(L, -2, "luacurl");
+    lua_pop(L, 2);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, -1);
+        lua_setglobal(L, "luacurl");
+    }
+    return 1;
+}

@@ -1,0 +1,263 @@
+#include "ScriptFixture.h"
+#include "LogCapture.h"
+#include "engine/base/Assert.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
+
+using script_testing::ScriptTest;
+
+namespace {
+
+struct ResultCase {
+    const char* returned;
+    int expected;
+};
+
+class HandlerResultTest : public ScriptTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(HandlerResultTest, FirstResultBecomesAnInteger) {
+    const ResultCase& c = GetParam();
+    ASSERT_TRUE(run(std::string("function f() ") + c.returned + " end"));
+    int h = handlerOf("f");
+    engine->pushInt(1); // an argument the function ignores
+    EXPECT_EQ(engine->executeFunctionByHandler(h, 1), c.expected) << c.returned;
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, HandlerResultTest,
+                         ::testing::Values(ResultCase{"return 42", 42}, ResultCase{"return 3.9", 3},
+                                           ResultCase{"return -2.7", -2}, ResultCase{"return true", 1},
+                                           ResultCase{"return false", 0}, ResultCase{"return '7'", 0},
+                                           ResultCase{"return nil", 0}, ResultCase{"return {}", 0},
+                                           ResultCase{"return 5, 9", 5}, ResultCase{"", 0},
+                                           ResultCase{"return 1e300", 2147483647}));
+
+TEST_F(ScriptTest, ArgumentsArriveInOrderWithTheirTypes) {
+    ASSERT_TRUE(run("function f(a, b, c, d, e) got = {a, b, c, d, e} return 1 end"));
+    int h = handlerOf("f");
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    node->setTag(77);
+    engine->pushInt(-3);
+    engine->pushFloat(0.25);
+    engine->pushString("text");
+    engine->pushBoolean(true);
+    engine->pushObject(node.get(), "CCNode");
+    EXPECT_EQ(engine->executeFunctionByHandler(h, 5), 1);
+    ASSERT_TRUE(run("assert(got[1] == -3 and got[2] == 0.25 and got[3] == 'text' and got[4] == true)"
+                    "assert(got[5]:getTag() == 77)"));
+}
+
+TEST_F(ScriptTest, OneScriptValuePerObject) {
+    ASSERT_TRUE(run("function keep(o) if seen == nil then seen = o return 0 end return rawequal(seen, o) end"));
+    int h = handlerOf("keep");
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    engine->pushObject(node.get(), "CCNode");
+    engine->executeFunctionByHandler(h, 1);
+    engine->pushObject(node.get(), "CCNode");
+    EXPECT_EQ(engine->executeFunctionByHandler(h, 1), 1);
+    // Through the binding too.
+    ASSERT_TRUE(run("local parent = CCNode:create() parent:addChild(seen) same = rawequal(parent:getChildren():objectAtIndex(0), seen)"));
+    lua_getglobal(L, "same");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+}
+
+TEST_F(ScriptTest, ValueOfADestroyedObjectNoLongerReachesIt) {
+    testing_support::LogCapture log;
+    auto* node = new engine::Node(); // one reference, ours
+    engine->pushObject(node, "CCNode");
+    lua_setglobal(L, "n");
+    ASSERT_TRUE(run("assert(n:getTag() == -1)"));
+    node->release();
+    EXPECT_EQ(errorOf("n:getTag()").find("invalid 'self' in function 'getTag'") != std::string::npos, true)
+        << text("lastError");
+    // A new object gets a value of its own.
+    engine::RefPtr<engine::Node> other(engine::Node::create());
+    engine->pushObject(other.get(), "CCNode");
+    lua_setglobal(L, "m");
+    ASSERT_TRUE(run("assert(not rawequal(n, m)) assert(m:getTag() == -1)"));
+}
+
+TEST_F(ScriptTest, RemovedZeroAndUnknownHandlersCallNothing) {
+    ASSERT_TRUE(run("calls = 0 function f() calls = calls + 1 return 1 end"));
+    int h = handlerOf("f");
+    EXPECT_TRUE(engine->isLiveHandler(h));
+    EXPECT_EQ(engine->executeFunctionByHandler(h, 0), 1);
+    engine->removeScriptHandler(h);
+    EXPECT_FALSE(engine->isLiveHandler(h));
+    for (int handler : {h, 0, h + 1000}) {
+        engine->pushString("ignored");
+        EXPECT_EQ(engine->executeFunctionByHandler(handler, 1), 0);
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+    EXPECT_EQ(number("calls"), 1);
+    // Handlers are never reused, so the removed one stays dead.
+    int next = handlerOf("f");
+    EXPECT_NE(next, h);
+    EXPECT_EQ(engine->executeFunctionByHandler(h, 0), 0);
+}
+
+TEST_F(ScriptTest, HandlerKeepsAnAnonymousFunctionAlive) {
+    ASSERT_TRUE(run("function make() local hits = 0 return function() hits = hits + 1 return hits end end "
+                    "fn = make()"));
+    int h = handlerOf("fn");
+    ASSERT_TRUE(run("fn = nil collectgarbage('collect') collectgarbage('collect')"));
+    EXPECT_EQ(engine->executeFunctionByHandler(h, 0), 1);
+    EXPECT_EQ(engine->executeFunctionByHandler(h, 0), 2);
+    int before = engine->liveHandlerCount();
+    engine->removeScriptHandler(h);
+    EXPECT_EQ(engine->liveHandlerCount(), before - 1);
+}
+
+TEST_F(ScriptTest, ErrorInsideAHandlerIsLoggedAndTheCallerGetsZero) {
+    testing_support::LogCapture log;
+    ASSERT_TRUE(run("function f(x) error('boom ' .. x) end function g() return 4 end"));
+    int f = handlerOf("f");
+    engine->pushString("now");
+    EXPECT_EQ(engine->executeFunctionByHandler(f, 1), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    EXPECT_TRUE(log.contains("[LUA ERROR]"));
+    EXPECT_TRUE(log.contains("boom now"));
+    EXPECT_EQ(engine->executeFunctionByHandler(handlerOf("g"), 0), 4);
+}
+
+TEST_F(ScriptTest, ErrorsOfStringsAndFilesAreLogged) {
+    testing_support::LogCapture log;
+    EXPECT_NE(engine->executeString("this is not lua"), 0);
+    EXPECT_NE(engine->executeString("error('at run time')"), 0);
+    EXPECT_NE(engine->executeScriptFile("script/no/such/file.lua"), 0);
+    EXPECT_EQ(log.count("[LUA ERROR]"), 3);
+    EXPECT_TRUE(log.contains("at run time"));
+}
+
+struct BindingErrorCase {
+    const char* code;
+    const char* message;
+};
+
+class BindingErrorTest : public ScriptTest, public ::testing::WithParamInterface<BindingErrorCase> {};
+
+TEST_P(BindingErrorTest, WrongArgumentsRaiseTheBindingsError) {
+    const BindingErrorCase& c = GetParam();
+    std::string e = errorOf(c.code);
+    EXPECT_NE(e.find(c.message), std::string::npos) << c.code << " gave: " << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BindingErrorTest,
+    ::testing::Values(
+        // No form of addChild takes three numbers; the first registered form reports.
+        BindingErrorCase{"CCNode:create():addChild(CCNode:create(), 1, 2, 3)", "error in function 'addChild'."},
+        BindingErrorCase{"CCNode:create():setTag('x')", "argument #2 is 'string'; 'number' expected."},
+        BindingErrorCase{"CCNode:create():setPosition(nil)", "error in function 'setPosition'."},
+        BindingErrorCase{"CCNode.setPosition(nil, 1, 2)", "invalid 'self' in function 'setPosition'"},
+        BindingErrorCase{"CCNode.scheduleUpdateWithPriorityLua(nil, function() end, 0)",
+                         "invalid 'self' in function 'scheduleUpdateWithPriorityLua'"},
+        BindingErrorCase{"CCNode:create():registerScriptHandler(3)", "'LUA_FUNCTION' expected"},
+        // The class table is not an instance.
+        BindingErrorCase{"CCNode:getTag()", "error in function 'getTag'."},
+        BindingErrorCase{"CCNode:create():getTag(1)", "error in function 'getTag'."}));
+
+TEST_F(ScriptTest, AssertionDuringABoundCallBecomesAScriptError) {
+    std::string e = errorOf("local n = CCNode:create() local c = CCNode:create() n:addChild(c) n:addChild(c)");
+    EXPECT_NE(e.find("child already added"), std::string::npos) << e;
+    // The next bound call is not affected.
+    EXPECT_EQ(errorOf("local n = CCNode:create() n:addChild(CCNode:create())"), "");
+    // Outside any script call an assertion only logs.
+    testing_support::LogCapture log;
+    engine::RefPtr<engine::Node> n(engine::Node::create());
+    n->addChild(nullptr);
+    EXPECT_TRUE(log.contains("Assert failed"));
+    EXPECT_EQ(errorOf("CCNode:create():setTag(1)"), "");
+}
+
+TEST_F(ScriptTest, AssertionInsideANestedHandlerStaysWithItsOwnCall) {
+    // The node event handler runs inside the outer bound call (addChild -> onEnter);
+    // its own bound call raises, the handler's error is logged, the outer call completes.
+    testing_support::LogCapture log;
+    ASSERT_TRUE(run("parent = CCNode:create() parent:onEnter()"
+                    "child = CCNode:create()"
+                    "child:registerScriptHandler(function(ev) if ev == 'enter' then local c = CCNode:create() child:addChild(c) child:addChild(c) end end)"
+                    "parent:addChild(child) added = child:getParent() ~= nil"));
+    lua_getglobal(L, "added");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+    EXPECT_TRUE(log.contains("child already added"));
+    EXPECT_EQ(engine::LuaEngine::bindingDepth(), 0);
+}
+
+TEST_F(ScriptTest, NodeEventsReachTheNodesScriptHandler) {
+    ASSERT_TRUE(run("events = {} node = CCNode:create() node:registerScriptHandler(function(e) events[#events + 1] = e end)"
+                    "node:onEnter() node:onExit() node:cleanup() seen = table.concat(events, ',')"));
+    EXPECT_EQ(text("seen"), "enter,exit,cleanup");
+    int before = engine->liveHandlerCount();
+    ASSERT_TRUE(run("node:unregisterScriptHandler()"));
+    EXPECT_EQ(engine->liveHandlerCount(), before - 1);
+}
+
+TEST_F(ScriptTest, ScriptTimersRunUntilUnscheduledAndReleaseTheirHandler) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    int before = engine->liveHandlerCount();
+    ASSERT_TRUE(run("ticks = 0 id = CCDirector:sharedDirector():getScheduler():scheduleScriptFunc("
+                    "function(dt) ticks = ticks + 1 last = dt end, 0, false)"));
+    EXPECT_EQ(engine->liveHandlerCount(), before + 1);
+    scheduler->update(0.5f);
+    scheduler->update(0.25f);
+    EXPECT_EQ(number("ticks"), 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(number("last")), 0.25f);
+    ASSERT_TRUE(run("CCDirector:sharedDirector():getScheduler():unscheduleScriptEntry(id)"));
+    EXPECT_EQ(engine->liveHandlerCount(), before);
+    scheduler->update(0.5f);
+    EXPECT_EQ(number("ticks"), 2);
+}
+
+TEST_F(ScriptTest, ScriptUpdateOfARunningNode) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    ASSERT_TRUE(run("steps = 0 node = CCNode:create() node:onEnter()"
+                    "node:scheduleUpdateWithPriorityLua(function(dt) steps = steps + dt end, 0)"));
+    scheduler->update(0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(number("steps")), 0.5f);
+    int before = engine->liveHandlerCount();
+    ASSERT_TRUE(run("node:unscheduleUpdate()"));
+    EXPECT_EQ(engine->liveHandlerCount(), before - 1);
+    scheduler->update(0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(number("steps")), 0.5f);
+    ASSERT_TRUE(run("node:onExit() node = nil"));
+}
+
+TEST_F(ScriptTest, ValueTypesAndConstructors) {
+    ASSERT_TRUE(run(R"(
+        local p = ccp(1, 2) assert(p.x == 1 and p.y == 2)
+        local q = CCPoint(3, 4) assert(q.x == 3)
+        local s = CCSizeMake(5, 6) assert(s.width == 5 and s.height == 6)
+        local r = CCRectMake(1, 2, 3, 4) assert(r.origin.x == 1 and r.size.height == 4)
+        assert(r:containsPoint(ccp(2, 3)))
+        local c = ccc3(1, 2, 3) assert(c.r == 1 and c.b == 3)
+        local c4 = ccc4(1, 2, 3, 4) assert(c4.a == 4)
+        local f = ccc4f(0.5, 0, 0, 1) assert(f.r == 0.5)
+        local n = CCNode:create() n:setPosition(ccp(10, 20))
+        local pos = n:getPosition() assert(pos.x == 10 and n:getPositionY() == 20)
+        n:setContentSize(CCSizeMake(8, 9)) assert(n:getContentSize().height == 9)
+        local bb = n:boundingBox() assert(bb.size.width == 8)
+    )"));
+}
+
+TEST_F(ScriptTest, ContainersAndStrings) {
+    ASSERT_TRUE(run(R"(
+        local a = CCArray:create()
+        a:addObject(CCString:create("x")) a:addObject(CCString:create("42"))
+        assert(a:count() == 2)
+        local last = tolua.cast(a:lastObject(), "CCString") assert(last:intValue() == 42)
+        assert(tolua.cast(a:objectAtIndex(0), "CCString"):getCString() == "x")
+        assert(a:containsObject(last)) a:removeObject(last) assert(a:count() == 1)
+        local d = CCDictionary:create()
+        d:setObject(CCBool:create(true), "flag")
+        assert(tolua.cast(d:objectForKey("flag"), "CCBool"):getValue() == true)
+        assert(d:allKeys():count() == 1) d:removeObjectForKey("flag") assert(d:count() == 0)
+        local s = CCString:create("2.5") assert(s:floatValue() == 2.5 and s:length() == 3 and s:boolValue())
+    )"));
+}
+
+} // namespace
