@@ -196,3 +196,24 @@ TEST_F(RenderTest, SceneOfSpritesMatchesGolden) {
     auto px = readFrame(&w, &h);
     EXPECT_TRUE(matchesGolden("scene_sprites", px, w, h));
 }
+
+TEST_F(RenderTest, StatisticsShowInTheBottomLeftCorner) {
+    useFrame(160, 120);
+    Scene* s = show();
+    Texture2D* tex = solidTexture(4, 4, rgba(255, 0, 0));
+    s->addChild(Sprite::createWithTexture(tex));
+    Director::getInstance()->setDisplayStats(true);
+    step(2);
+    int w = 0, h = 0;
+    auto px = readFrame(&w, &h);
+    auto litIn = [&](int x0, int y0, int x1, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) lit += px[(size_t(y) * w + x) * 4 + 1] > 200;
+        return lit;
+    };
+    EXPECT_GT(litIn(0, h - 50, 40, h), 20);   // three lines of white digits
+    EXPECT_EQ(litIn(60, 0, w, 60), 0);        // nothing elsewhere
+    EXPECT_NEAR(Director::getInstance()->getFrameRate(), 60.f, 0.01f);
+    Director::getInstance()->setDisplayStats(false);
+}
