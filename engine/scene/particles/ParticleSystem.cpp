@@ -321,7 +321,6 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::update(float dt) {
     if (!(dt >= 0)) dt = 0;
-    RefPtr<Node> keep(this); // finishing may remove the system from its parent
     if (_isActive && _emissionRate > 0) {
         float rate = 1.0f / _emissionRate;
         if (_particleCount < _totalParticles) _emitCounter += dt;
@@ -375,7 +374,13 @@ void ParticleSystem::update(float dt) {
                 --_particleCount;
                 if (_particleCount == 0 && _autoRemoveOnFinish) {
                     unscheduleUpdate();
-                    if (_parent) _parent->removeChild(this, true);
+                    if (_parent) {
+                        // The caller still uses this object after update(); let the
+                        // frame's pool drain drop it rather than the parent.
+                        retain();
+                        autorelease();
+                        _parent->removeChild(this, true);
+                    }
                     return;
                 }
             }
