@@ -35,7 +35,8 @@ void loadLibrary(const Options& o) {
         s.compressedModules = false;
     }
     if (o.scriptKeySet) s.scriptKey = o.scriptKey;
-    if (o.resourceKeySet) s.resourceKey = o.resourceKey;
+    // A game folder on the desktop holds plain images unless the developer says otherwise.
+    s.resourceKey = o.resourceKeySet ? o.resourceKey : std::string();
     elf_library_load();
 }
 
