@@ -53,6 +53,8 @@ class TextBitmapCapture : public TextBitmapReceiver {
 public:
     TextBitmapCapture();
     ~TextBitmapCapture() override;
+    TextBitmapCapture(const TextBitmapCapture&) = delete;
+    TextBitmapCapture& operator=(const TextBitmapCapture&) = delete;
     void nativeInitBitmapDC0(int width, int height, const uint8_t* pixels, size_t length) override;
 
     bool received = false;
@@ -72,6 +74,8 @@ public:
     };
     RichLabelBitmapCapture();
     ~RichLabelBitmapCapture() override;
+    RichLabelBitmapCapture(const RichLabelBitmapCapture&) = delete;
+    RichLabelBitmapCapture& operator=(const RichLabelBitmapCapture&) = delete;
     void nativeResetBitmapDC() override;
     void nativeSaveLinkMeta(int normalColor, int selectedColor, int tag, float x, float y, float width,
                             float height) override;
