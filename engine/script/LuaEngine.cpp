@@ -279,7 +279,7 @@ int LuaEngine::callProtected(int numArgs, int numResults) {
 
 int LuaEngine::executeString(const char* code) {
     if (!code) return 1;
-    if (luaL_loadbuffer(_state, code, strlen(code), "[string]") != 0) {
+    if (luaL_loadbuffer(_state, code, strlen(code), code) != 0) {
         log("[LUA ERROR] %s", lua_tostring(_state, -1));
         lua_settop(_state, 0);
         return 1;

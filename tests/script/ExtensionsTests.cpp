@@ -1,0 +1,67 @@
+#include "ScriptFixture.h"
+
+using script_testing::ScriptTest;
+
+namespace {
+
+TEST_F(ScriptTest, ExtensionLibrariesAreReachable) {
+    ASSERT_TRUE(run(R"(
+        local json = require "cjson.safe"
+        local t = json.decode('{"a": [1, 2, 3]}') assert(t.a[3] == 3)
+        assert(json.decode('{broken') == nil)          -- the safe form returns nil, not an error
+        assert(require("cjson").encode({1, 2}) == "[1,2]")
+        assert(type(lfs.currentdir()) == "string" and require("lfs") == lfs)
+        assert(require("luacurl") == require("curl") and type(curl.easy_init) == "function")
+        local socket = require "socket"
+        assert(type(socket.tcp) == "function" and type(socket.gettime()) == "number")
+        assert(require("socket.url").escape("a b") == "a%20b")
+        assert(require("mime") and require("ltn12"))
+        assert(type(snapshot) == "function")
+    )"));
+}
+
+TEST_F(ScriptTest, XmlDocumentsBecomeTables) {
+    ASSERT_TRUE(run(R"(
+        local doc = xml.eval('<ui name="main"><button id="ok" x="1">Go</button><!-- c --><label id="t">Hi &amp; bye</label></ui>')
+        assert(doc[0] == "ui" and doc.name == "main" and #doc == 2)
+        assert(doc:tag() == "ui")
+        local b = doc:find("button") assert(b.id == "ok" and b[1] == "Go")
+        assert(doc:find(nil, "id", "t")[1] == "Hi & bye")
+        assert(doc:find("missing") == nil)
+        local e = xml.new("item") e.count = "2" e:append("child")[1] = "a<b"
+        local s = xml.str(e)
+        assert(s:find('<item count="2">', 1, true) and s:find("<child>a&lt;b</child>", 1, true), s)
+        assert(tostring(e) == s)
+        local back = xml.eval(s) assert(back[0] == "item" and back[1][1] == "a<b")
+        local none, message = xml.eval("<open>") assert(none == nil and type(message) == "string")
+    )"));
+}
+
+TEST_F(ScriptTest, DeeplyNestedXmlIsRefused) {
+    std::string deep;
+    for (int i = 0; i < 400; ++i) deep += "<a>";
+    for (int i = 0; i < 400; ++i) deep += "</a>";
+    lua_pushstring(L, deep.c_str());
+    lua_setglobal(L, "deep");
+    ASSERT_TRUE(run("local d, m = xml.eval(deep) refused = (d == nil) and m"));
+    EXPECT_NE(text("refused"), "");
+}
+
+TEST_F(ScriptTest, SnapshotSaysHowEachObjectIsReached) {
+    ASSERT_TRUE(run(R"(
+        config = { items = { {}, {} } }
+        local before = snapshot()
+        local key = nil
+        for k, v in pairs(before) do
+            if v == "table _G.config.items[2]" then key = k end
+        end
+        assert(key, "no entry for the second item")
+        keep = {}
+        local after = snapshot()
+        local added = 0
+        for k, v in pairs(after) do if before[k] == nil then added = added + 1 found = v end end
+        assert(added >= 1)
+    )"));
+}
+
+} // namespace
