@@ -47,6 +47,8 @@ bool Scheduler::Timer::tick(float dt) {
 void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused) {
     if (!target) return;
     scheduleUpdate(target, [target](float dt) {
+        // A node may remove itself from its parent in update(); keep it alive for the script call.
+        RefPtr<Node> keep(target);
         target->update(dt);
         if (target->getUpdateScriptHandler() && sUpdateScriptHook)
             sUpdateScriptHook(target, target->getUpdateScriptHandler(), dt);

@@ -159,3 +159,24 @@ TEST_F(SchedulerTest, BigTimeStepsClampToOneSixtieth) {
     }
     d->setIgnoreBigTimeDelta(false);
 }
+
+TEST_F(SchedulerTest, ANodeMayRemoveItselfInItsUpdate) {
+    struct Leaver : Node {
+        int* calls = nullptr;
+        void update(float) override {
+            ++*calls;
+            removeFromParentAndCleanup(true); // drops the last reference
+        }
+    };
+    int calls = 0;
+    Scene* scene = Scene::create();
+    auto* n = new Leaver();
+    n->calls = &calls;
+    scene->addChild(n);
+    n->release();
+    n->scheduleUpdate();
+    Director::getInstance()->runWithScene(scene);
+    step(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
