@@ -101,9 +101,20 @@ bool convert(char type, const JniValue& in, JniValue& out) {
 
 using MethodKey = std::tuple<std::string, std::string, std::string>;
 
-std::map<MethodKey, JavaStaticMethod>& registry() {
+std::map<MethodKey, JavaStaticMethod>& rawRegistry() {
     static std::map<MethodKey, JavaStaticMethod> r;
     return r;
+}
+
+// The stand-ins go in before anything else touches the registry, so that a
+// later registration or removal is not undone by them.
+std::map<MethodKey, JavaStaticMethod>& registry() {
+    static bool filling = false;
+    if (!filling) {
+        filling = true;
+        java::ensureDesktopJavaClasses();
+    }
+    return rawRegistry();
 }
 
 } // namespace
@@ -146,7 +157,6 @@ void JniHelper::unregisterClass(const std::string& className) {
 
 bool JniHelper::hasStaticMethod(const std::string& className, const std::string& methodName,
                                 const std::string& signature) {
-    java::ensureDesktopJavaClasses();
     return registry().count(MethodKey(className, methodName, signature)) > 0;
 }
 
@@ -154,7 +164,6 @@ bool JniHelper::hasStaticMethod(const std::string& className, const std::string&
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature, const char* file, int line) {
-    java::ensureDesktopJavaClasses();
     info = JniMethodInfo();
     bool found = false;
     if (className && methodName && signature &&

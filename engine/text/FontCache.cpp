@@ -5,6 +5,7 @@
 #include <hb-ft.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace engine {
 
@@ -120,6 +121,9 @@ FontFace* FontCache::loadFile(const std::string& path, int index) {
 
 FontFace* FontCache::loadFamily(const std::string& family, bool requireMatch) {
     if (!FcInit()) return nullptr;
+    // fontconfig keeps its parsed configuration until told to let go.
+    static const bool finiAtExit = (std::atexit([] { FcFini(); }), true);
+    (void)finiAtExit;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "engine/text/FontCache.h"
 #include "engine/text/TextRenderer.h"
 #include <gtest/gtest.h>
 #include <climits>
@@ -155,6 +156,7 @@ TEST(TextRenderer, StrokeAndShadowPadTheAreaOnTheirSides) {
 }
 
 TEST(TextRenderer, MissingFontFallsBackWithALogLine) {
+    FontCache::getInstance()->purge(); // each name is logged once per resolution
     for (const char* name : {"fonts/no-such-font.ttf", "No Such Family 123"}) {
         LogCapture logs;
         TextStyle s = style();
