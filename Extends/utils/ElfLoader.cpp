@@ -20,7 +20,7 @@ ElfLoader* ElfLoader::shared() {
 
 ElfLoader::ElfLoader()
     : _queue(autoreleased(new Array())), _dropped(autoreleased(new Array())), _visible(autoreleased(new Array())),
-      _hidden(autoreleased(new Array())) {}
+      _hidden(autoreleased(new Array())), _listener(IndexListener::create()) {}
 
 ElfLoader::~ElfLoader() = default;
 
@@ -103,7 +103,5 @@ void ElfLoader::clean() {
     _queue->removeAllObjects();
     _total = 0;
 }
-
-void ElfLoader::executeListener(int progress) { (void)progress; }
 
 } // namespace elf

@@ -2,6 +2,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "app/IndexListener.h"
 #include <cstdint>
 
 namespace elf {
@@ -30,6 +31,12 @@ public:
     // Loads everything still queued at once and empties the queue.
     void clean();
 
+    // Progress 0..100 goes to a script handler and/or a native member.
+    void setListener(int handler) { _listener->setListener(handler); }
+    void resetListener() { _listener->unregisterScriptHandler(); }
+    void setListenerFunc(engine::Ref* target, SEL_IndexListener func) { _listener->setListenerFunc(target, func); }
+    void executeListener(int progress) { _listener->trigger(progress); }
+
     unsigned int getQueueLength() const { return _queue->count(); }
     int getTotal() const { return _total; }
 
@@ -41,11 +48,10 @@ public:
     ~ElfLoader() override;
 
 private:
-    void executeListener(int progress);
-
     engine::RefPtr<engine::Array> _queue;
     engine::RefPtr<engine::Array> _dropped, _visible, _hidden;
     bool _loadEnable = false;
+    engine::RefPtr<IndexListener> _listener;
     int _total = 0;
     int _loadTimePerFrame = 5;
 };
