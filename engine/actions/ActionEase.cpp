@@ -68,6 +68,7 @@ float elasticInOut(float t, float period) {
 }
 
 float bounceTime(float t) {
+    if (t >= 1) return 1;
     if (t < 1 / 2.75f) return 7.5625f * t * t;
     if (t < 2 / 2.75f) {
         t -= 1.5f / 2.75f;
