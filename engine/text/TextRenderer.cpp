@@ -110,8 +110,8 @@ bool validStyle(const TextStyle& s) {
                             s.shadowColor.a};
     for (float v : values)
         if (!finite(v)) return false;
-    return s.width <= TextRenderer::kMaxSide && s.height <= TextRenderer::kMaxSide && s.strokeSize <= 256 &&
-           s.shadowBlur <= 256 && std::fabs(s.shadowOffset.x) <= 1024 && std::fabs(s.shadowOffset.y) <= 1024;
+    return s.width <= TextRenderer::kMaxSide && s.height <= TextRenderer::kMaxSide && s.strokeSize <= 64 &&
+           s.shadowBlur <= 32 && std::fabs(s.shadowOffset.x) <= 256 && std::fabs(s.shadowOffset.y) <= 256;
 }
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
@@ -150,7 +150,7 @@ bool TextRenderer::render(const std::vector<TextRun>& runs, const TextStyle& sty
     float areaW = style.width > 0 && !style.dynamicWidth ? style.width : std::ceil(layout.width());
     if (style.dynamicWidth && style.width > 0) areaW = std::min(areaW, style.width);
     float areaH = style.height > 0 ? style.height : std::ceil(layout.height());
-    if (areaW > kMaxSide || areaH > kMaxSide) {
+    if (areaW > kMaxSide || areaH > kMaxSide || double(areaW) * double(areaH) > double(kMaxPixels)) {
         log("TextRenderer: text of %g x %g pixels is too large", double(areaW), double(areaH));
         return false;
     }

@@ -54,11 +54,14 @@ struct TextBitmap {
 // the outlines beneath it, and a blurred shadow beneath both. Main thread only.
 class TextRenderer {
 public:
+    // Larger requests are refused before any pixel memory is taken.
     static constexpr int kMaxSide = 4096;
+    static constexpr long kMaxPixels = 4096L * 1024;
     static constexpr float kMaxFontSize = 1024;
 
     // False when there is nothing to draw (no text and no fixed area) or the
     // request cannot be met (sizes out of range, no font); the latter is logged.
+    // Strokes up to 64 pixels, blurs up to 32 and shadow offsets up to 256 are drawn.
     static bool render(const std::string& text, const TextStyle& style, TextBitmap& out);
     // Styled runs: each run's font, size and colour replace the style's.
     static bool render(const std::vector<TextRun>& runs, const TextStyle& style, TextBitmap& out);

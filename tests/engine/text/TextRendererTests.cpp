@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/TextRenderer.h"
 #include <gtest/gtest.h>
@@ -51,7 +52,9 @@ TEST(TextRenderer, FittedTextIsPremultipliedAndTight) {
         ASSERT_LE(p[0], p[3]);
         ASSERT_LE(p[1], p[3]);
         maxAlpha = std::max(maxAlpha, int(p[3]));
-        if (p[3] > 100) EXPECT_NEAR(p[0], p[3], 2); // red carries the full premultiplied weight
+        if (p[3] > 100) {
+            EXPECT_NEAR(p[0], p[3], 2); // red carries the full premultiplied weight
+        }
     }
     EXPECT_NEAR(maxAlpha, 128, 2);
     Ink ink = inkOf(b, 10);
@@ -116,8 +119,11 @@ TEST(TextRenderer, NegativeHeightAsksForDynamicWidth) {
         TextBitmap b;
         ASSERT_TRUE(TextRenderer::render(longText, s, b));
         EXPECT_LE(b.width, 150);
-        if (c.dots) EXPECT_EQ(b.lineCount, 1u) << c.height << " at " << c.scale;
-        else EXPECT_GT(b.lineCount, 1u) << c.height << " at " << c.scale;
+        if (c.dots) {
+            EXPECT_EQ(b.lineCount, 1u) << c.height << " at " << c.scale;
+        } else {
+            EXPECT_GT(b.lineCount, 1u) << c.height << " at " << c.scale;
+        }
         // A short text keeps its own width.
         TextBitmap shortText;
         ASSERT_TRUE(TextRenderer::render("ab", s, shortText));
@@ -186,4 +192,30 @@ TEST(TextRenderer, RefusesWhatItCannotDraw) {
         EXPECT_TRUE(b.pixels.empty()) << c.why;
         EXPECT_EQ(!logs.lines.empty(), c.logged) << c.why;
     }
+}
+
+TEST(TextRenderer, FontFilesAreFoundThroughTheSearchPaths) {
+    FontCache* cache = FontCache::getInstance();
+    FontFace* family = cache->faceForName("DejaVu Sans");
+    ASSERT_NE(family, nullptr);
+    const std::string path = family->path();
+    const std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    const std::string file = path.substr(dir.size());
+    const std::string parent = dir.substr(0, dir.find_last_of('/', dir.size() - 2) + 1);
+    const std::string relative = dir.substr(parent.size()) + file; // e.g. "dejavu/DejaVuSans.ttf"
+
+    FileUtils* fu = FileUtils::getInstance();
+    const std::vector<std::string> saved = fu->getSearchPaths();
+    fu->addSearchPath(dir);
+    fu->addSearchPath(parent);
+    cache->purge();
+    LogCapture logs;
+    for (const std::string& name : {file, relative}) {
+        FontFace* face = cache->faceForName(name);
+        ASSERT_NE(face, nullptr) << name;
+        EXPECT_EQ(face->path(), path) << name;
+    }
+    EXPECT_FALSE(logs.contains("not found"));
+    fu->setSearchPaths(saved);
+    cache->purge();
 }
