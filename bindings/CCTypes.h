@@ -8,8 +8,20 @@
 #include "engine/base/String.h"
 #include "engine/base/Types.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionAppearance.h"
+#include "engine/actions/ActionCamera.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionMotion.h"
+#include "engine/actions/ActionTiledGrid.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -33,7 +45,15 @@ enum {
     kCCDirectorProjection2D = static_cast<int>(engine::Projection::k2D),
     kCCDirectorProjection3D = static_cast<int>(engine::Projection::k3D),
     kCCDirectorProjectionCustom = static_cast<int>(engine::Projection::kCustom),
+    kCCTextAlignmentLeft = static_cast<int>(engine::TextHAlignment::LEFT),
+    kCCTextAlignmentCenter = static_cast<int>(engine::TextHAlignment::CENTER),
+    kCCTextAlignmentRight = static_cast<int>(engine::TextHAlignment::RIGHT),
+    kCCVerticalTextAlignmentTop = static_cast<int>(engine::TextVAlignment::TOP),
+    kCCVerticalTextAlignmentCenter = static_cast<int>(engine::TextVAlignment::CENTER),
+    kCCVerticalTextAlignmentBottom = static_cast<int>(engine::TextVAlignment::BOTTOM),
 };
+using engine::TextHAlignment;
+using engine::TextVAlignment;
 const unsigned int kCCRepeatForever = engine::kRepeatForever;
 
 typedef int LUA_FUNCTION;
@@ -73,9 +93,75 @@ typedef engine::ActionManager CCActionManager;
 typedef engine::TextureCache CCTextureCache;
 typedef engine::SpriteFrameCache CCSpriteFrameCache;
 typedef engine::FileUtils CCFileUtils;
+typedef engine::UserDefault CCUserDefault;
+typedef engine::NotificationCenter CCNotificationCenter;
+typedef engine::LabelTTF CCLabelTTF;
+typedef engine::LabelBMFont CCLabelBMFont;
+using engine::SimpleAudioEngine;
 
 typedef engine::Action CCAction;
 typedef engine::FiniteTimeAction CCFiniteTimeAction;
+typedef engine::Speed CCSpeed;
+typedef engine::ActionInterval CCActionInterval;
+typedef engine::ActionInstant CCActionInstant;
+typedef engine::Sequence CCSequence;
+typedef engine::Spawn CCSpawn;
+typedef engine::Repeat CCRepeat;
+typedef engine::RepeatForever CCRepeatForever;
+typedef engine::DelayTime CCDelayTime;
+typedef engine::ReverseTime CCReverseTime;
+typedef engine::MoveBy CCMoveBy;
+typedef engine::MoveTo CCMoveTo;
+typedef engine::JumpBy CCJumpBy;
+typedef engine::JumpTo CCJumpTo;
+typedef engine::RotateTo CCRotateTo;
+typedef engine::RotateBy CCRotateBy;
+typedef engine::ScaleTo CCScaleTo;
+typedef engine::ScaleBy CCScaleBy;
+typedef engine::FadeIn CCFadeIn;
+typedef engine::FadeOut CCFadeOut;
+typedef engine::FadeTo CCFadeTo;
+typedef engine::TintTo CCTintTo;
+typedef engine::TintBy CCTintBy;
+typedef engine::Blink CCBlink;
+typedef engine::Show CCShow;
+typedef engine::Hide CCHide;
+typedef engine::ToggleVisibility CCToggleVisibility;
+typedef engine::Place CCPlace;
+typedef engine::CallFunc CCCallFunc;
+typedef engine::CallFuncN CCCallFuncN;
+typedef engine::ActionEase CCActionEase;
+typedef engine::EaseRateAction CCEaseRateAction;
+typedef engine::EaseIn CCEaseIn;
+typedef engine::EaseOut CCEaseOut;
+typedef engine::EaseInOut CCEaseInOut;
+typedef engine::EaseElastic CCEaseElastic;
+typedef engine::EaseElasticIn CCEaseElasticIn;
+typedef engine::EaseElasticOut CCEaseElasticOut;
+typedef engine::EaseElasticInOut CCEaseElasticInOut;
+typedef engine::EaseBounce CCEaseBounce;
+typedef engine::EaseExponentialIn CCEaseExponentialIn;
+typedef engine::EaseExponentialOut CCEaseExponentialOut;
+typedef engine::EaseExponentialInOut CCEaseExponentialInOut;
+typedef engine::EaseSineIn CCEaseSineIn;
+typedef engine::EaseSineOut CCEaseSineOut;
+typedef engine::EaseSineInOut CCEaseSineInOut;
+typedef engine::EaseBounceIn CCEaseBounceIn;
+typedef engine::EaseBounceOut CCEaseBounceOut;
+typedef engine::EaseBounceInOut CCEaseBounceInOut;
+typedef engine::EaseBackIn CCEaseBackIn;
+typedef engine::EaseBackOut CCEaseBackOut;
+typedef engine::EaseBackInOut CCEaseBackInOut;
+typedef engine::OrbitCamera CCOrbitCamera;
+typedef engine::StopGrid CCStopGrid;
+typedef engine::ReuseGrid CCReuseGrid;
+typedef engine::TurnOffTiles CCTurnOffTiles;
+typedef engine::FadeOutTRTiles CCFadeOutTRTiles;
+typedef engine::FadeOutBLTiles CCFadeOutBLTiles;
+typedef engine::FadeOutUpTiles CCFadeOutUpTiles;
+typedef engine::FadeOutDownTiles CCFadeOutDownTiles;
+typedef engine::SplitRows CCSplitRows;
+typedef engine::SplitCols CCSplitCols;
 
 using engine::ccc3;
 using engine::ccc4;

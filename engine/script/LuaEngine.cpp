@@ -1,5 +1,7 @@
 #include "engine/script/LuaEngine.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/base/Assert.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -85,6 +87,26 @@ void onNodeUpdate(Node* node, int handler, float dt) {
     if (LuaEngine* e = currentEngine()) e->executeSchedule(handler, dt, node);
 }
 
+// A call-function action made from a script function; the node form passes its target.
+void onCallFunc(CallFunc* action, int handler) {
+    LuaEngine* e = currentEngine();
+    if (!e) return;
+    int args = 0;
+    if (dynamic_cast<CallFuncN*>(action)) {
+        e->pushObject(action->getTarget(), "CCNode");
+        args = 1;
+    }
+    e->executeFunctionByHandler(handler, args);
+}
+
+void onNotification(int handler, const char* name, Ref* object) {
+    LuaEngine* e = currentEngine();
+    if (!e) return;
+    e->pushString(name);
+    e->pushObject(object, "CCObject");
+    e->executeFunctionByHandler(handler, 2);
+}
+
 void onAssert(const char* message, const char*, int) {
     if (sBindingDepth > 0 && sPendingDepth == 0) {
         sPendingDepth = sBindingDepth;
@@ -102,6 +124,8 @@ void installHooks() {
     Node::setScriptHandlerReleaser(releaseHandler);
     Node::setScriptEventHook(onNodeEvent);
     Scheduler::setUpdateScriptHook(onNodeUpdate);
+    CallFunc::setScriptHook(onCallFunc);
+    NotificationCenter::setScriptHook(onNotification);
     setAssertHook(onAssert);
 }
 

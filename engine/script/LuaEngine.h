@@ -10,15 +10,15 @@ namespace engine {
 class Node;
 class Ref;
 
+// Wires layers' touch, key and accelerometer events to their script handlers.
+void installLayerScriptHooks();
+
 // The Lua 5.1 host: one state, script files found through FileUtils, handler
 // references to script functions and the one-value-per-object mapping that the
 // generated bindings push engine objects through.
 //
 // Script handlers are positive integers issued from a counter that never goes
 // back, so a removed handler can never call a function registered later.
-// Wires layers' touch, key and accelerometer events to their script handlers.
-void installLayerScriptHooks();
-
 class LuaEngine {
 public:
     // A fresh state with the standard libraries, tolua and every registered
