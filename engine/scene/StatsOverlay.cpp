@@ -69,13 +69,15 @@ void draw(unsigned int drawCalls, float spf, float fps, const Size& winSize) {
     ShaderProgram* p = ShaderCache::getInstance()->programForKey(kShader_PositionTextureColor);
     if (!t || !p) return;
     float scale = winSize.height >= 480 ? 3.f : 2.f;
-    char lines[3][32];
+    // Draw calls above frames per second; the time a frame took varies from run
+    // to run and stays out, so screenshots of deterministic runs repeat exactly.
+    (void)spf;
+    char lines[2][32];
     snprintf(lines[0], sizeof lines[0], "%u", drawCalls);
-    snprintf(lines[1], sizeof lines[1], "%.3f", spf);
-    snprintf(lines[2], sizeof lines[2], "%.1f", fps);
+    snprintf(lines[1], sizeof lines[1], "%.1f", fps);
     std::vector<V3F_C4B_T2F_Quad> quads;
     float lineH = 7 * scale;
-    for (int i = 0; i < 3; ++i) drawText(lines[i], 2 * scale, 2 * scale + (2 - i) * lineH, scale, quads);
+    for (int i = 0; i < 2; ++i) drawText(lines[i], 2 * scale, 2 * scale + (1 - i) * lineH, scale, quads);
     // Screen space whatever the scene's projection.
     matrix::mode(MatrixMode::Projection);
     matrix::push();

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// The corner read-out of draw calls, seconds per frame and frames per second,
+// The corner read-out of draw calls and frames per second,
 // drawn with a tiny built-in digit font so it needs no font file.
 namespace StatsOverlay {
 void draw(unsigned int drawCalls, float secondsPerFrame, float fps, const Size& winSize);

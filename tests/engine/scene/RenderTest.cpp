@@ -212,7 +212,7 @@ TEST_F(RenderTest, StatisticsShowInTheBottomLeftCorner) {
             for (int x = x0; x < x1; ++x) lit += px[(size_t(y) * w + x) * 4 + 1] > 200;
         return lit;
     };
-    EXPECT_GT(litIn(0, h - 50, 40, h), 20);   // three lines of white digits
+    EXPECT_GT(litIn(0, h - 50, 40, h), 20);   // two lines of white digits
     EXPECT_EQ(litIn(60, 0, w, 60), 0);        // nothing elsewhere
     EXPECT_NEAR(Director::getInstance()->getFrameRate(), 60.f, 0.01f);
     Director::getInstance()->setDisplayStats(false);
