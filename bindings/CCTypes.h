@@ -22,6 +22,10 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/particles/ParticleSystemQuad.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -45,6 +49,10 @@ enum {
     kCCDirectorProjection2D = static_cast<int>(engine::Projection::k2D),
     kCCDirectorProjection3D = static_cast<int>(engine::Projection::k3D),
     kCCDirectorProjectionCustom = static_cast<int>(engine::Projection::kCustom),
+    kCCProgressTimerTypeRadial = engine::ProgressTimer::kTypeRadial,
+    kCCProgressTimerTypeBar = engine::ProgressTimer::kTypeBar,
+    kCCImageFormatJPEG = engine::RenderTexture::kImageFormatJPEG,
+    kCCImageFormatPNG = engine::RenderTexture::kImageFormatPNG,
     kCCTextAlignmentLeft = static_cast<int>(engine::TextHAlignment::LEFT),
     kCCTextAlignmentCenter = static_cast<int>(engine::TextHAlignment::CENTER),
     kCCTextAlignmentRight = static_cast<int>(engine::TextHAlignment::RIGHT),
@@ -97,6 +105,11 @@ typedef engine::UserDefault CCUserDefault;
 typedef engine::NotificationCenter CCNotificationCenter;
 typedef engine::LabelTTF CCLabelTTF;
 typedef engine::LabelBMFont CCLabelBMFont;
+typedef engine::ProgressTimer CCProgressTimer;
+typedef engine::Scale9Sprite CCScale9Sprite;
+typedef engine::ParticleSystem CCParticleSystem;
+typedef engine::ParticleSystemQuad CCParticleSystemQuad;
+typedef engine::RenderTexture CCRenderTexture;
 using engine::SimpleAudioEngine;
 
 typedef engine::Action CCAction;

@@ -66,3 +66,9 @@ void elfx_CCLayer_setTouchMode(CCLayer* self, int mode) {
     self->setTouchMode(mode == engine::Layer::kTouchesOneByOne ? engine::Layer::kTouchesOneByOne
                                                                : engine::Layer::kTouchesAllAtOnce);
 }
+
+int elfx_CCProgressTimer_getType(CCProgressTimer* self) { return static_cast<int>(self->getType()); }
+void elfx_CCProgressTimer_setType(CCProgressTimer* self, int type) {
+    self->setType(type == engine::ProgressTimer::kTypeBar ? engine::ProgressTimer::kTypeBar
+                                                          : engine::ProgressTimer::kTypeRadial);
+}

@@ -8,3 +8,5 @@ unsigned int elfx_CCScheduler_scheduleScriptFunc(CCScheduler* self, int handler,
 void elfx_CCScheduler_unscheduleScriptEntry(CCScheduler* self, unsigned int entryId);
 std::string elfx_CCNode_description(CCNode* self);
 void elfx_CCLayer_setTouchMode(CCLayer* self, int mode);
+int elfx_CCProgressTimer_getType(CCProgressTimer* self);
+void elfx_CCProgressTimer_setType(CCProgressTimer* self, int type);
