@@ -1,0 +1,71 @@
+// Runs the real player on the showcase, headless, and checks what a person would see.
+#include "Golden.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/Image.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+using namespace engine;
+
+namespace {
+
+std::string outDir() { return std::string(ELF_TEST_OUTPUT_DIR) + "/showcase"; }
+
+// Runs the player; returns its exit status and fills `output` with what it printed.
+int runPlayer(const std::string& args, std::string* output = nullptr) {
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ELF_PLAYER_PATH + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(Showcase, FirstScreenMatchesGolden) {
+    std::string shot = outDir() + "/first.png";
+    std::remove(shot.c_str());
+    std::string out;
+    int rc = runPlayer("--headless --plain-scripts --frames 10 --writable " + outDir() + "/writable --screenshot " + shot +
+                           " " ELF_SOURCE_DIR "/samples/showcase",
+                       &out);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_EQ(out.find("[LUA ERROR]"), std::string::npos) << out;
+    RefPtr<Image> img(autoreleased(new Image()));
+    ASSERT_TRUE(img->initWithImageFile(shot)) << out;
+    std::vector<uint8_t> px(img->getData(), img->getData() + img->getDataLen());
+    EXPECT_TRUE(testing_support::matchesGolden("showcase_menu", px, img->getWidth(), img->getHeight()));
+}
+
+TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
+    std::string out;
+    int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --input " ELF_SOURCE_DIR
+                       "/tests/player/showcase_menu_tap.timeline " ELF_SOURCE_DIR "/samples/showcase",
+                       &out);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("[showcase] tapped"), std::string::npos) << out;
+    EXPECT_NE(out.find("[Lua]:load script/showcase/sprites.lua."), std::string::npos) << out;
+}
+
+TEST(Player, BadGameFoldersAndTimelinesStopWithStatus2) {
+    std::string out;
+    EXPECT_EQ(runPlayer("--headless --frames 1 /nonexistent/game", &out), 2);
+    EXPECT_NE(out.find("does not exist"), std::string::npos) << out;
+    EXPECT_EQ(runPlayer("--headless --frames 1 " ELF_SOURCE_DIR "/samples", &out), 2);
+    EXPECT_NE(out.find("Entries.lua is missing"), std::string::npos) << out;
+    std::string bad = outDir() + "/bad.timeline";
+    FILE* f = fopen(bad.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("1 quit\n2 touch began 0 1\n", f);
+    fclose(f);
+    EXPECT_EQ(runPlayer("--headless --input " + bad + " " ELF_SOURCE_DIR "/samples/showcase", &out), 2);
+    EXPECT_NE(out.find("bad.timeline:2: touch needs PHASE ID X Y"), std::string::npos) << out;
+}
