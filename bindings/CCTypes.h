@@ -19,6 +19,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
@@ -94,6 +95,7 @@ typedef engine::LayerColor CCLayerColor;
 typedef engine::Texture2D CCTexture2D;
 typedef engine::Touch CCTouch;
 typedef engine::Event CCEvent;
+typedef engine::TouchDispatcher CCTouchDispatcher;
 
 typedef engine::Director CCDirector;
 typedef engine::Scheduler CCScheduler;
