@@ -245,6 +245,8 @@ SpriteFrame* ElfNode::load(const char* resid) {
 
 void ElfNode::reload() {
     if (_imageShown) return;
+    // A reduced image is the scale child's to show; loading it here would draw it twice.
+    if (_scaleChild && ElfResMap::getScale(_resid.c_str()) < 1.0f) return;
     if (SpriteFrame* frame = load(_resid.c_str())) {
         _imageShown = true;
         setDisplayFrame(frame);

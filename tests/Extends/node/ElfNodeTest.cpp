@@ -5,6 +5,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
@@ -214,6 +215,8 @@ TEST_F(ElfNodeTest, ReducedImagesShowThroughOneScaleChild) {
     EXPECT_TRUE(inner->isImageShown());
     EXPECT_EQ(inner->getEnginePosition(), Point(12, 8)); // centred in its holder
     EXPECT_EQ(inner->getScaleChild(), nullptr);
+    n->reload(); // the image is the child's: the holder must not draw it too
+    EXPECT_FALSE(n->isImageShown());
 
     // A second reduced resid reuses the child.
     ElfResMap::setScale("red.png", 0.25f);
@@ -411,4 +414,32 @@ TEST_F(ElfNodeTest, BatchQuadsAreInTheRootsSpace) {
     EXPECT_TRUE(b->shouldBeHidden());
     EXPECT_FLOAT_EQ(b->getQuad().tr.vertices.x, 0);
     EXPECT_FLOAT_EQ(b->getQuad().tr.vertices.y, 0);
+}
+
+TEST_F(ElfNodeTest, EtcAlphaTakesTheMaskFromTheLowerHalf) {
+    // The colour image fills the upper half of the texture; its mask (opaque on
+    // the left, clear on the right) the lower half.
+    Texture2D* pair = TextureCache::getInstance()->addImage("image/etc_pair.png");
+    ASSERT_NE(pair, nullptr);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(pair, Rect(0, 0, 16, 16)),
+                                                    "etc_top.png");
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    ElfNode* plain = ElfNode::create();
+    ElfNode* etc = ElfNode::create();
+    for (ElfNode* n : {plain, etc}) {
+        n->setResid("etc_top.png");
+        n->setScale(4);
+        scene->addChild(n);
+    }
+    plain->setPosition(Point(-120, 0)); // from the scene's centre
+    etc->setPosition(Point(120, 0));
+    etc->setETCAlphaEnable(true);
+    step();
+    using testing_support::rgba;
+    EXPECT_EQ(pixelAt(100, 160), rgba(0, 200, 255));
+    EXPECT_EQ(pixelAt(140, 160), rgba(0, 200, 255));
+    EXPECT_EQ(pixelAt(340, 160), rgba(0, 200, 255));
+    EXPECT_EQ(pixelAt(380, 160), rgba(0, 0, 0)); // masked out
+    EXPECT_EQ(pixelAt(360, 100), rgba(0, 0, 0)); // above the node: the mask half is not drawn
 }
