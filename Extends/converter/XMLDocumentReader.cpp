@@ -43,6 +43,24 @@ TiXmlEncoding declaredEncoding(const std::string& decl) {
     return TIXML_ENCODING_UTF8;
 }
 
+// TinyXML steps over a UTF-8 character by the length its lead byte announces,
+// so a truncated sequence at the end of the text would carry it past the
+// terminator. Bytes that do not form a whole sequence become '?'.
+void repairUtf8(std::string& s) {
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool whole = len > 0 && i + len <= n;
+        for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        if (!whole) {
+            s[i++] = '?';
+            continue;
+        }
+        i += len;
+    }
+}
+
 struct Prepared {
     std::string text;
     TiXmlEncoding encoding = TIXML_ENCODING_UNKNOWN;
@@ -128,6 +146,7 @@ Prepared prepare(const std::string& in, int limit) {
         }
         i = stop;
     }
+    if (out.encoding == TIXML_ENCODING_UTF8) repairUtf8(out.text);
     return out;
 }
 

@@ -109,6 +109,15 @@ TEST(DocumentParsing, NestingUpToTheLimitIsAccepted) {
     EXPECT_TRUE(doc);
 }
 
+// A UTF-8 lead byte without its continuation would make TinyXML step past the
+// end of the text; such bytes are read as '?'.
+TEST(DocumentParsing, BrokenUtf8SequencesBecomeQuestionMarks) {
+    auto doc = parse("\xEF\xBB\xBF<ElfNode Name=\"a\xF0\" Resid=\"\xC3\xA9\xE2\x82\"/>\xF0");
+    ASSERT_TRUE(doc);
+    EXPECT_STREQ(doc->RootElement()->Attribute("Name"), "a?");
+    EXPECT_STREQ(doc->RootElement()->Attribute("Resid"), "\xC3\xA9??");
+}
+
 TEST(DocumentParsing, TextEndsAtTheFirstNul) {
     std::string text("<ElfNode/>\0<broken", 18);
     EXPECT_TRUE(parse(text));
