@@ -23,6 +23,14 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/transitions/TransitionFade.h"
+#include "engine/scene/transitions/TransitionFlip.h"
+#include "engine/scene/transitions/TransitionMoveIn.h"
+#include "engine/scene/transitions/TransitionScene.h"
+#include "engine/scene/transitions/TransitionTiles.h"
+#include "engine/scene/transitions/TransitionZoom.h"
 #include "engine/renderer/RenderTexture.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -112,6 +120,41 @@ typedef engine::Scale9Sprite CCScale9Sprite;
 typedef engine::ParticleSystem CCParticleSystem;
 typedef engine::ParticleSystemQuad CCParticleSystemQuad;
 typedef engine::RenderTexture CCRenderTexture;
+typedef engine::TransitionScene CCTransitionScene;
+typedef engine::TransitionCrossFade CCTransitionCrossFade;
+typedef engine::TransitionMoveInL CCTransitionMoveInL;
+typedef engine::TransitionMoveInR CCTransitionMoveInR;
+typedef engine::TransitionMoveInT CCTransitionMoveInT;
+typedef engine::TransitionMoveInB CCTransitionMoveInB;
+typedef engine::TransitionSlideInL CCTransitionSlideInL;
+typedef engine::TransitionSlideInR CCTransitionSlideInR;
+typedef engine::TransitionSlideInB CCTransitionSlideInB;
+typedef engine::TransitionSlideInT CCTransitionSlideInT;
+typedef engine::TransitionTurnOffTiles CCTransitionTurnOffTiles;
+typedef engine::TransitionSplitCols CCTransitionSplitCols;
+typedef engine::TransitionSplitRows CCTransitionSplitRows;
+typedef engine::TransitionFadeTR CCTransitionFadeTR;
+typedef engine::TransitionFadeBL CCTransitionFadeBL;
+typedef engine::TransitionFadeUp CCTransitionFadeUp;
+typedef engine::TransitionFadeDown CCTransitionFadeDown;
+typedef engine::TransitionRotoZoom CCTransitionRotoZoom;
+typedef engine::TransitionJumpZoom CCTransitionJumpZoom;
+typedef engine::TransitionShrinkGrow CCTransitionShrinkGrow;
+typedef engine::TransitionSceneOriented CCTransitionSceneOriented;
+typedef engine::TransitionFade CCTransitionFade;
+typedef engine::TransitionFlipX CCTransitionFlipX;
+typedef engine::TransitionFlipY CCTransitionFlipY;
+typedef engine::TransitionFlipAngular CCTransitionFlipAngular;
+typedef engine::TransitionZoomFlipX CCTransitionZoomFlipX;
+typedef engine::TransitionZoomFlipY CCTransitionZoomFlipY;
+typedef engine::TransitionZoomFlipAngular CCTransitionZoomFlipAngular;
+typedef engine::Menu CCMenu;
+typedef engine::MenuItem CCMenuItem;
+using engine::TransitionOrientation;
+using engine::kCCTransitionOrientationLeftOver;
+using engine::kCCTransitionOrientationRightOver;
+using engine::kCCTransitionOrientationUpOver;
+using engine::kCCTransitionOrientationDownOver;
 using engine::SimpleAudioEngine;
 
 typedef engine::Action CCAction;

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/script/ToluaBridge.h"
@@ -99,6 +100,15 @@ void onCallFunc(CallFunc* action, int handler) {
     e->executeFunctionByHandler(handler, args);
 }
 
+// A tapped menu item: (tag, item).
+void onMenuItem(MenuItem* item, int handler) {
+    LuaEngine* e = currentEngine();
+    if (!e) return;
+    e->pushInt(item->getTag());
+    e->pushObject(item, "CCMenuItem");
+    e->executeFunctionByHandler(handler, 2);
+}
+
 void onNotification(int handler, const char* name, Ref* object) {
     LuaEngine* e = currentEngine();
     if (!e) return;
@@ -126,6 +136,7 @@ void installHooks() {
     Scheduler::setUpdateScriptHook(onNodeUpdate);
     CallFunc::setScriptHook(onCallFunc);
     NotificationCenter::setScriptHook(onNotification);
+    MenuItem::setScriptHook(onMenuItem);
     setAssertHook(onAssert);
 }
 

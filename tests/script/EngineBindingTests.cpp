@@ -69,3 +69,31 @@ TEST_F(ScriptTest, NotificationsReachScriptObservers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptTest, MenuItemTapReachesItsScriptHandlerWithTagAndItem) {
+    ASSERT_TRUE(run(R"(
+        item = CCMenuItem:create() item:setTag(5)
+        item:registerScriptTapHandler(function(tag, it) tapped = tag .. ':' .. tostring(rawequal(it, item)) end)
+        item:activate()
+    )"));
+    EXPECT_EQ(text("tapped"), "5:true");
+}
+
+TEST_F(ScriptTest, TransitionsWrapScenes) {
+    ASSERT_TRUE(run(R"(
+        local s = CCScene:create()
+        local forms = {
+            CCTransitionFade:create(0.5, s), CCTransitionFade:create(0.5, s, ccc3(255, 0, 0)),
+            CCTransitionFlipX:create(0.5, s), CCTransitionFlipY:create(0.5, s, kCCTransitionOrientationDownOver),
+            CCTransitionMoveInL:create(0.5, s), CCTransitionSlideInB:create(0.5, s), CCTransitionTurnOffTiles:create(0.5, s),
+            CCTransitionCrossFade:create(0.5, s), CCTransitionRotoZoom:create(0.5, s), CCTransitionFadeUp:create(0.5, s),
+        }
+        for i, t in ipairs(forms) do
+            assert(t:isTransition(), i) assert(rawequal(t:getInScene(), s), i) assert(t:getDuration() == 0.5, i)
+        end
+    )"));
+}
+
+} // namespace
