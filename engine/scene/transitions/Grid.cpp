@@ -102,22 +102,6 @@ void Grabber::afterRender() {
     matrix::mode(mode);
 }
 
-Texture2D* captureNode(Node* node) {
-    if (!node) return nullptr;
-    Texture2D* tex = Grabber::createWindowTexture();
-    if (!tex) return nullptr;
-    RefPtr<Grabber> g(Grabber::create(tex));
-    if (!g) return nullptr;
-    g->beforeRender();
-    matrix::mode(MatrixMode::ModelView);
-    matrix::push();
-    matrix::loadIdentity();
-    node->visit();
-    matrix::pop();
-    g->afterRender();
-    return tex;
-}
-
 // ------------------------------------------------------------------ TiledGrid3D
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize) {

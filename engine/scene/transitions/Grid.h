@@ -38,9 +38,6 @@ private:
     Mat4 _oldProjection;
 };
 
-// Draws `node` (and its children) into a new window-sized texture.
-Texture2D* captureNode(Node* node);
-
 // A tile's corners in grid space (points).
 struct Quad3 {
     Vertex3F bl, br, tl, tr;

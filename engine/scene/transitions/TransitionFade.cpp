@@ -2,10 +2,10 @@
 #include "engine/actions/ActionAppearance.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/RenderTexture.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/transitions/Grid.h"
 
 namespace engine {
 
@@ -58,36 +58,41 @@ void TransitionCrossFade::draw() {
     if (!_captured) TransitionScene::draw();
 }
 
-static Sprite* spriteForRender(Texture2D* tex, const Size& win) {
-    Sprite* s = Sprite::createWithTexture(tex);
-    if (!s) return nullptr;
-    // Frame buffer rows start at the bottom.
-    s->setFlipY(true);
-    const Size& cs = s->getContentSize();
-    if (cs.width > 0 && cs.height > 0) s->setScale(win.width / cs.width, win.height / cs.height);
-    s->setAnchorPoint(Point(0.5f, 0.5f));
-    s->setPosition(Point(win.width / 2, win.height / 2));
-    return s;
+// A window-sized render of `scene`, shown centred in the window.
+static RenderTexture* renderOf(Scene* scene, const Size& win) {
+    RenderTexture* rt = RenderTexture::create(int(win.width), int(win.height));
+    if (!rt || !rt->getSprite()) return nullptr;
+    rt->getSprite()->setAnchorPoint(Point(0.5f, 0.5f));
+    rt->setPosition(Point(win.width / 2, win.height / 2));
+    rt->setAnchorPoint(Point(0.5f, 0.5f));
+    rt->beginWithClear(0, 0, 0, 0);
+    scene->visit();
+    rt->end();
+    return rt;
 }
 
 void TransitionCrossFade::runTransition() {
     Size win = Director::getInstance()->getWinSize();
-    RefPtr<Texture2D> inTex(captureNode(_inScene));
-    RefPtr<Texture2D> outTex(captureNode(_outScene));
-    Sprite* inSprite = inTex ? spriteForRender(inTex, win) : nullptr;
-    Sprite* outSprite = outTex ? spriteForRender(outTex, win) : nullptr;
-    if (!inSprite || !outSprite) {
+    RenderTexture* inTexture = renderOf(_inScene, win);
+    RenderTexture* outTexture = renderOf(_outScene, win);
+    if (!inTexture || !outTexture) {
         log("TransitionCrossFade: could not render the scenes; switching without the blend");
         TransitionScene::runTransition();
         return;
     }
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
+    Sprite* inSprite = inTexture->getSprite();
+    Sprite* outSprite = outTexture->getSprite();
     // The incoming render is the background; the outgoing one fades off it.
     inSprite->setBlendFunc(BlendFunc{GL_ONE, GL_ONE});
+    // Renders hold blended (premultiplied) colour; fading them that way keeps
+    // the frame opaque.
+    outSprite->setOpacityModifyRGB(true);
+    outSprite->setBlendFunc(BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA});
     inSprite->setOpacity(255);
     outSprite->setOpacity(255);
-    layer->addChild(inSprite);
-    layer->addChild(outSprite);
+    layer->addChild(inTexture);
+    layer->addChild(outTexture);
     outSprite->runAction(Sequence::create(std::vector<FiniteTimeAction*>{
         FadeTo::create(_duration, 0), CallFunc::create(this, callfunc_selector(TransitionScene::hideOutShowIn)),
         CallFunc::create(this, callfunc_selector(TransitionScene::finish))}));

@@ -21,7 +21,8 @@ protected:
     Color4B _color{0, 0, 0, 0};
 };
 
-// Blends a render of the outgoing scene into a render of the incoming one.
+// Blends a render of the outgoing scene into a render of the incoming one
+// (both rendered once, when the transition starts).
 class TransitionCrossFade : public TransitionScene {
 public:
     static TransitionCrossFade* create(float duration, Scene* scene);
