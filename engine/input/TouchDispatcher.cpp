@@ -191,10 +191,11 @@ void TouchDispatcher::touches(Array* touches, Event* event, unsigned int phase) 
     RefPtr<Array> mutableTouches(needsMutableSet ? Array::createWithArray(touches) : touches);
 
     if (!_targeted.empty() || !_elf.empty()) {
-        // Handlers may not mutate the set they were given; walk a snapshot anyway.
-        std::vector<RefPtr<Ref>> set = touches->data();
-        for (auto& obj : set) {
-            auto* touch = static_cast<Touch*>(obj.get());
+        // Only the copy for the standard pass ever loses touches, so the set
+        // itself can be walked in place.
+        const auto& set = touches->data();
+        for (size_t n = 0; n < set.size(); ++n) {
+            auto* touch = static_cast<Touch*>(set[n].get());
             size_t i = 0, j = 0;
             while (i < _targeted.size() || j < _elf.size()) {
                 TouchHandler* t = i < _targeted.size() ? _targeted[i].get() : nullptr;

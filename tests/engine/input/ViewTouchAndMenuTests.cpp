@@ -1,6 +1,7 @@
 #include "GLFixture.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/input/Accelerometer.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -232,6 +233,25 @@ TEST_F(MenuTest, KeypadReachesEnabledLayers) {
     k->dispatchKeypadMSG(kTypeBackClicked);
     EXPECT_EQ(l->back, 1);
     EXPECT_EQ(l->menuKey, 1);
+}
+
+TEST_F(MenuTest, AccelerometerFollowsTheLayerThatEnabledIt) {
+    struct TiltLayer : Layer {
+        double lastX = 0;
+        void didAccelerate(double x, double, double, double) override { lastX = x; }
+    };
+    RefPtr<TiltLayer> l(autoreleased(new TiltLayer()));
+    l->init();
+    scene->addChild(l);
+    Accelerometer* acc = Director::getInstance()->getAccelerometer();
+    l->setAccelerometerEnabled(true);
+    EXPECT_EQ(acc->getDelegate(), l.get());
+    acc->update(0.5, 0, -1, 0);
+    EXPECT_EQ(l->lastX, 0.5);
+    l->removeFromParent();
+    EXPECT_EQ(acc->getDelegate(), nullptr);
+    acc->update(0.25, 0, -1, 0);
+    EXPECT_EQ(l->lastX, 0.5);
 }
 
 } // namespace
