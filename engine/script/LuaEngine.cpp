@@ -187,18 +187,32 @@ int bindingTrampoline(lua_State* L) {
 namespace script {
 
 void pushRefObject(lua_State* L, Ref* object, void* address, const char* type) {
-    if (!object) {
+    if (!object || !type) {
         lua_pushnil(L);
         return;
     }
+    luaL_getmetatable(L, type);
+    bool known = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (!known) {
+        // tolua would push nothing at all for a type it does not know.
+        log("[LUA ERROR] script type %s is not registered", type);
+        lua_pushnil(L);
+        return;
+    }
+    int top = lua_gettop(L);
     tolua_pushusertype(L, address, type);
-    if (!lua_isuserdata(L, -1)) return;
+    if (lua_gettop(L) != top + 1 || !lua_isuserdata(L, -1)) {
+        lua_settop(L, top);
+        lua_pushnil(L);
+        return;
+    }
     pushRegistryTable(L, kObjectTable);
     if (object->_scriptRefId == 0) object->_scriptRefId = sNextObjectId++;
     lua_rawgeti(L, -1, object->_scriptRefId);
-    bool known = !lua_isnil(L, -1);
+    bool mapped = !lua_isnil(L, -1);
     lua_pop(L, 1);
-    if (!known) {
+    if (!mapped) {
         lua_pushvalue(L, -2);
         lua_rawseti(L, -2, object->_scriptRefId);
     }

@@ -261,3 +261,39 @@ TEST_F(ScriptTest, ContainersAndStrings) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptTest, PushingUnderAnUnknownTypeGivesNil) {
+    testing_support::LogCapture log;
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    engine->pushObject(node.get(), "NoSuchScriptType");
+    engine->pushObject(nullptr, "CCNode");
+    ASSERT_EQ(lua_gettop(L), 2);
+    EXPECT_TRUE(lua_isnil(L, 1));
+    EXPECT_TRUE(lua_isnil(L, 2));
+    engine->clean();
+    EXPECT_TRUE(log.contains("NoSuchScriptType is not registered"));
+}
+
+TEST_F(ScriptTest, GlobalConstantsOfBothOpeners) {
+    struct Case {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"Horizontal_R2L", 2}, {"V_Center", 2},     {"FadeDown", 25},        {"SceneOriented", 0},
+        {"Both", 2},           {"MinuteSecondTenth", 5}, {"Hour99Minute", 9}, {"DayHourMinuteSecond", 12},
+        {"NOTHING_SCENE", 2},  {"kEditBoxInputFlagInitialCapsAllCharacters", 4}, {"kKeyboardReturnTypeGo", 4},
+        {"StateOnFinished", 3}, {"OrderInSize", 1}, {"Empty", 1},            {"PullFull", 6},
+        {"ENDLESS", 3},        {"BothXY", 2},       {"tOnInit", 1},          {"tGetTargetName", 13},
+        {"Normal", 1},         {"Top2Bottom", 3},   {"Little_Big", 0},
+    };
+    for (const Case& c : cases) {
+        lua_getglobal(L, c.name);
+        EXPECT_TRUE(lua_isnumber(L, -1)) << c.name;
+        EXPECT_EQ(lua_tonumber(L, -1), c.value) << c.name;
+        lua_pop(L, 1);
+    }
+}
+
+} // namespace
