@@ -12,6 +12,12 @@
 #include "engine/platform/ZipReader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/transitions/TransitionFade.h"
+#include "engine/scene/transitions/TransitionFlip.h"
+#include "engine/scene/transitions/TransitionMoveIn.h"
+#include "engine/scene/transitions/TransitionScene.h"
+#include "engine/scene/transitions/TransitionTiles.h"
+#include "engine/scene/transitions/TransitionZoom.h"
 
 #include <deque>
 #include <vector>
@@ -291,13 +297,50 @@ void XMLFactory::setZipFilePath(const char* path) {
 // ------------------------------------------------------------------ scenes
 
 engine::Scene* XMLFactory::sceneToTrans(engine::Scene* scene, int transition, float duration, int orientation) {
-    (void)transition;
-    (void)duration;
-    (void)orientation;
+    using namespace engine;
     if (!scene) return nullptr;
-    // No transition kind is wired to the engine's transitions yet: every kind
-    // gives null, so callers show the scene without one.
-    return nullptr;
+    // Left-over, right-over, up-over, down-over; the engine gives the two
+    // horizontal and the two vertical ways the same two values.
+    auto oriented = [&]() {
+        if (orientation < 0 || orientation > 3) {
+            engine::log("sceneToTrans: orientation %d is not one of 0..3, left-over used", orientation);
+            return kCCTransitionOrientationLeftOver;
+        }
+        return static_cast<TransitionOrientation>(orientation & 1);
+    };
+    switch (transition) {
+    case 0: return TransitionSceneOriented::create(duration, scene, oriented());
+    case 1: return TransitionRotoZoom::create(duration, scene);
+    case 2: return TransitionJumpZoom::create(duration, scene);
+    case 3: return TransitionMoveInL::create(duration, scene);
+    case 4: return TransitionMoveInR::create(duration, scene);
+    case 5: return TransitionMoveInT::create(duration, scene);
+    case 6: return TransitionMoveInB::create(duration, scene);
+    case 7: return TransitionSlideInL::create(duration, scene);
+    case 8: return TransitionSlideInR::create(duration, scene);
+    case 9: return TransitionSlideInB::create(duration, scene);
+    case 10: return TransitionSlideInT::create(duration, scene);
+    case 11: return TransitionShrinkGrow::create(duration, scene);
+    case 12: return TransitionFlipX::create(duration, scene, oriented());
+    case 13: return TransitionFlipY::create(duration, scene, oriented());
+    case 14: return TransitionFlipAngular::create(duration, scene, oriented());
+    case 15: return TransitionZoomFlipX::create(duration, scene, oriented());
+    case 16: return TransitionZoomFlipAngular::create(duration, scene, oriented());
+    case 17: {
+        // The "orientation" carries the colour here: red from bits 16 to 23.
+        const Color3B color{static_cast<uint8_t>((static_cast<unsigned>(orientation) >> 16) & 0xff), 0, 0};
+        return TransitionFade::create(duration, scene, color);
+    }
+    case 18: return TransitionCrossFade::create(duration, scene);
+    case 19: return TransitionTurnOffTiles::create(duration, scene);
+    case 20: return TransitionSplitCols::create(duration, scene);
+    case 21: return TransitionSplitRows::create(duration, scene);
+    case 22: return TransitionFadeTR::create(duration, scene);
+    case 23: return TransitionFadeBL::create(duration, scene);
+    case 24: return TransitionFadeUp::create(duration, scene);
+    case 25: return TransitionFadeDown::create(duration, scene);
+    default: return nullptr;
+    }
 }
 
 void XMLFactory::popScene(int transition, float duration, int orientation) {
