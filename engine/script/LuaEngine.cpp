@@ -27,6 +27,7 @@ namespace {
 // Registry keys of the host's own tables.
 const char* const kHandlerTable = "elf.handlers";
 const char* const kObjectTable = "elf.objects";
+const char* const kTraceback = "elf.traceback";
 
 // Shared by every state so that ids are never reused within the process.
 int sNextHandler = 1;
@@ -301,6 +302,9 @@ bool LuaEngine::init() {
     }
     luaL_openlibs(_state);
     tolua_open(_state);
+    // Made once: handler calls run every frame and should not allocate.
+    lua_pushcfunction(_state, traceback);
+    lua_setfield(_state, LUA_REGISTRYINDEX, kTraceback);
     for (lua_CFunction opener : stateOpeners()) {
         lua_pushcfunction(_state, opener);
         if (lua_pcall(_state, 0, 0, 0) != 0) {
@@ -314,7 +318,7 @@ bool LuaEngine::init() {
 
 int LuaEngine::callProtected(int numArgs, int numResults) {
     int base = lua_gettop(_state) - numArgs; // the function's index
-    lua_pushcfunction(_state, traceback);
+    lua_getfield(_state, LUA_REGISTRYINDEX, kTraceback);
     lua_insert(_state, base);
     int status = lua_pcall(_state, numArgs, numResults, base);
     lua_remove(_state, base);
