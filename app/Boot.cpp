@@ -51,8 +51,9 @@ void elf_app_will_enter_foreground() {
 
 #if __has_include(<jni.h>)
 #include <jni.h>
+#include "engine/platform/JniHelper.h"
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    (void)vm;
+    engine::JniHelper::setJavaVM(vm);
     elf_library_load();
     return JNI_VERSION_1_4;
 }
