@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct lua_State;
@@ -17,6 +19,11 @@ public:
     static void setXXTeaKey(const char* key);
     static const char* getXXTeaKey();
     static int xxtea_lua_loader(lua_State* L);
+
+    // Decrypts, unpacks and loads a module's bytes under the current settings.
+    // Pushes the chunk and returns 0, or pushes the loader's error message and
+    // returns 2. Raises no Lua error itself.
+    static int loadData(lua_State* L, const char* moduleName, const char* file, const uint8_t* data, size_t size);
 
     // The file a module name is read from: "ui.main" and "ui.main.lua" give "ui/main.lua".
     static std::string fileNameForModule(const char* moduleName);
