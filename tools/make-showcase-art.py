@@ -157,7 +157,17 @@ def main():
     logo.shade(0, 0, 128, 128, disc(64, 64, 60, (255, 230, 150), (230, 110, 30)))
     logo.shade(0, 0, 128, 128, star(64, 67, 40, (255, 255, 255)))
     png(OUT / "logo.png", logo.w, logo.h, logo.px)
-    print(f"wrote {OUT}/showcase.png, showcase.plist, background.png, logo.png")
+    # twelve small tiles as separate files, for the time-sliced loader's grid
+    tiles = OUT / "tiles"
+    tiles.mkdir(exist_ok=True)
+    for i in range(12):
+        hue = i / 12.0
+        r, g, b = (int(127 + 120 * math.cos(2 * math.pi * (hue + k / 3.0))) for k in range(3))
+        t = Canvas(48, 48)
+        t.shade(0, 0, 48, 48, rounded(1, 1, 47, 47, 8, (min(255, r + 40), min(255, g + 40), min(255, b + 40)), (r, g, b)))
+        t.shade(0, 0, 48, 48, disc(24, 24, 8 + i % 4 * 2, (255, 255, 255), (220, 220, 230)))
+        png(tiles / f"tile_{i:02d}.png", t.w, t.h, t.px)
+    print(f"wrote {OUT}/showcase.png, showcase.plist, background.png, logo.png, tiles/")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ app.screens = {
     {name = "actions", title = "actions"},
     {name = "transitions", title = "transitions"},
     {name = "labels", title = "labels"},
+    {name = "framework", title = "framework"},
 }
 
 local function transitionTo(scene, kind)

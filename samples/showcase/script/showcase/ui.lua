@@ -27,8 +27,9 @@ function ui.title(scene, text)
 end
 
 -- A screen: its scene and the buttons on it.
-function ui.screen()
-    local screen = {scene = CCScene:create(), buttons = {}}
+function ui.screen(framework)
+    -- Framework screens run on an ElfScene, whose per-frame walk drives framework nodes.
+    local screen = {scene = framework and ElfScene:create() or CCScene:create(), buttons = {}}
     ui.background(screen.scene)
     return screen
 end
