@@ -71,6 +71,30 @@ TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     EXPECT_NE(out.find("[Lua]:load script/showcase/sprites.lua."), std::string::npos) << out;
 }
 
+TEST(Player, ScriptErrorsAreLoggedAndTheGameRunsOn) {
+    std::string game = outDir() + "/erroring";
+    std::string cmd = "mkdir -p " + game + "/script";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    FILE* f = fopen((game + "/script/Entries.lua").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("CCDirector:sharedDirector():runWithScene(CCScene:create())\n"
+          "local n = 0\n"
+          "CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function()\n"
+          "  n = n + 1\n"
+          "  if n == 2 then error('boom in a handler') end\n"
+          "  if n == 5 then os.exit(7) end\n"
+          "end, 0, false)\n"
+          "local t = nil\n"
+          "print(t.field) -- the entry script fails here\n",
+          f);
+    fclose(f);
+    std::string out;
+    EXPECT_EQ(runPlayer("--headless --plain-scripts --frames 30 " + game, &out), 7) << out;
+    EXPECT_NE(out.find("[LUA ERROR]"), std::string::npos) << out;
+    EXPECT_NE(out.find("boom in a handler"), std::string::npos) << out;
+    EXPECT_NE(out.find("enterGame!"), std::string::npos) << out; // the boot went on after the error
+}
+
 TEST(Player, BadGameFoldersAndTimelinesStopWithStatus2) {
     std::string out;
     EXPECT_EQ(runPlayer("--headless --frames 1 /nonexistent/game", &out), 2);
