@@ -42,8 +42,10 @@ void preload(lua_State* L, const char* name, lua_CFunction opener) {
     lua_pop(L, 2);
 }
 
-int openEngineBinding(lua_State* L) {
-    tolua_engine_open(L);
+// Every state the engine makes gets the bindings and extensions, so a script
+// engine created later (after a host removed the first one) is complete too.
+int openEverything(lua_State* L) {
+    Lua_extends::openOn(L);
     return 0;
 }
 
@@ -57,12 +59,7 @@ void Lua_extends::openOn(lua_State* L) {
     lua_pushboolean(L, 1);
     lua_setfield(L, LUA_REGISTRYINDEX, kOpenedFlag);
 
-    // The engine binding comes with the state; open it here for a state made
-    // before the opener was registered.
-    lua_getglobal(L, "CCNode");
-    bool haveEngine = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (!haveEngine) tolua_engine_open(L);
+    tolua_engine_open(L);
 
     tolua_elf_open(L);
     luaopen_Vesk(L);
@@ -78,7 +75,7 @@ void Lua_extends::openOn(lua_State* L) {
 }
 
 bool Lua_extends::init_lua_extends() {
-    engine::LuaEngine::addStateOpener(openEngineBinding);
+    engine::LuaEngine::addStateOpener(openEverything);
     engine::LuaEngine* e = engine::LuaEngine::defaultEngine();
     if (e) openOn(e->getLuaState());
     return true;

@@ -65,3 +65,18 @@ TEST_F(ScriptTest, SnapshotSaysHowEachObjectIsReached) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScriptEngineReplacement, AnEngineMadeLaterHasEveryBindingAndExtension) {
+    engine::ScriptEngineManager::getInstance()->removeScriptEngine();
+    Lua_extends::init_lua_extends();
+    engine::ScriptEngineManager::getInstance()->removeScriptEngine();
+    engine::LuaEngine* e = engine::LuaEngine::defaultEngine();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->executeString("assert(CCNode and SystemHelper and VeskEventManager and xml and snapshot and lfs)"
+                               "assert(require('cjson.safe'))"),
+              0);
+}
+
+} // namespace
