@@ -80,3 +80,50 @@ TEST(ScriptEngineReplacement, AnEngineMadeLaterHasEveryBindingAndExtension) {
 }
 
 } // namespace
+
+namespace {
+
+// Every operation scripts rely on, by class, as the binding must register it.
+TEST_F(ScriptTest, FrameworkAndControllerClassesCarryTheirOperations) {
+    struct Case {
+        const char* cls;
+        const char* members;
+    } cases[] = {
+        {"DirectorHelper", "getFrameSize setDesignResolutionSize"},
+        {"ElfFunc", "new new_local delete create registerScriptHandler unregisterScriptHandler execute getScriptHandler"},
+        {"FontManager", "setFontMap getInstance"},
+        {"IOnStayIndexChangeListener", "onChangeStart onChangeFinished"},
+        {"IVeskEventListener", "active resign removeEvents addEvent event"},
+        {"LanguageManager", "setLanguageMap getInstance"},
+        {"LuaCaller", "getInstance executeScriptFile checkIn checkOut call"},
+        {"MapManager", "delete setMap getValue"},
+        {"OnStayIndexChangeAdapter", "delete onChangeStart onChangeFinished"},
+        {"OnStayIndexChangeScriptAdapter", "new new_local delete registerScriptHandler unregisterScriptHandler executeFunction onChangeStart onChangeFinished create"},
+        {"SystemHelper", "currentTimeMillis initRandom random setSystemName getSystemName cleanUnusedTexture getPlatFormID setListener resetListener executeListener SystemEventPut setIgnoreBigTimeDelta"},
+        {"TriggerAdapter", "new new_local delete trigger create"},
+        {"TriggerListener", "trigger"},
+        {"TriggerScriptAdapter", "new new_local delete registerScriptHandler unregisterScriptHandler trigger create"},
+        {"VeskEventListener", "new new_local delete createWithTarget active resign removeEvents addEvent event"},
+        {"VeskEventManager", "new new_local delete getInstance addEventListener removeEventListener eventInput registerScriptHandler unregisterScriptHandler"},
+        {"VeskObject", "hasPrefix componentsSeparatedByString componentsJoinedByString insertObjects"},
+    };
+    for (const Case& c : cases) {
+        lua_getglobal(L, c.cls);
+        ASSERT_TRUE(lua_istable(L, -1)) << c.cls;
+        std::string all = c.members, name;
+        for (size_t i = 0; i <= all.size(); ++i) {
+            if (i < all.size() && all[i] != ' ') {
+                name += all[i];
+                continue;
+            }
+            if (name.empty()) continue;
+            lua_getfield(L, -1, name.c_str());
+            EXPECT_TRUE(lua_isfunction(L, -1)) << c.cls << ":" << name;
+            lua_pop(L, 1);
+            name.clear();
+        }
+        lua_pop(L, 1);
+    }
+}
+
+} // namespace
