@@ -180,7 +180,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     }
     Node* child = getChildByTag(tag);
     if (!child) {
-        log("cocos2d: removeChildByTag(tag = %d): child not found!", tag);
+        log("removeChildByTag(tag = %d): child not found!", tag);
         return;
     }
     removeChild(child, cleanup);

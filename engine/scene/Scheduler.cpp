@@ -128,7 +128,7 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
     if (TimerElement* e = timerElement(target, false, paused)) {
         for (auto& t : e->timers)
             if (!t->removed && t->selector == selector) {
-                log("CCScheduler#scheduleSelector. Selector already scheduled. Updating interval from: %.4f to %.4f",
+                log("Scheduler: selector already scheduled; interval %.4f becomes %.4f",
                     t->interval, interval);
                 t->interval = interval;
                 return;
