@@ -17,9 +17,24 @@ function M.build(app)
         cjk:setPosition(ccp(ui.W / 2, 300))
         scene:addChild(cjk)
     end
-    local small = ui.label("left, centre and right aligned text in fixed boxes", 20, ccc3(190, 190, 220))
-    small:setPosition(ccp(ui.W / 2, 130))
-    scene:addChild(small)
+    -- The same words aligned left, centre and right in boxes of one width.
+    local font = FontManager:getInstance():getValue("body")
+    local aligns = {kCCTextAlignmentLeft, kCCTextAlignmentCenter, kCCTextAlignmentRight}
+    for i, a in ipairs(aligns) do
+        local box = CCLayerColor:create(ccc4(60, 60, 90, 255), 260, 40)
+        box:setPosition(ccp(40 + (i - 1) * 300, 150))
+        scene:addChild(box)
+        local l = CCLabelTTF:create("aligned text", font, 22, CCSizeMake(260, 40), a, kCCVerticalTextAlignmentCenter)
+        l:setPosition(ccp(170 + (i - 1) * 300, 170))
+        scene:addChild(l)
+    end
+    -- A bitmap font: one quad per character from its page textures.
+    local bm = CCLabelBMFont:create("HELLO WORLD 2024!", "fonts/blocky.fnt")
+    if bm then
+        bm:setPosition(ccp(ui.W / 2, 90))
+        bm:setScale(2)
+        scene:addChild(bm)
+    end
     return screen
 end
 
