@@ -11,6 +11,7 @@ app.screens = {
     {name = "transitions", title = "transitions"},
     {name = "labels", title = "labels"},
     {name = "framework", title = "framework"},
+    {name = "layout", title = "layout"},
 }
 
 local function transitionTo(scene, kind)
@@ -18,17 +19,22 @@ local function transitionTo(scene, kind)
     if t then director:replaceScene(t) else director:replaceScene(scene) end
 end
 
+-- The menu comes from layout/menu.xml; its buttons are named "btn_<screen>".
 function app.menu()
-    local screen = ui.screen()
+    local screen = ui.screen(true)
     ui.title(screen.scene, ui.text("title"))
-    local logo = CCSprite:create("images/logo.png")
-    logo:setPosition(ccp(ui.W / 2, ui.H - 150))
-    screen.scene:addChild(logo)
-    for i, s in ipairs(app.screens) do
-        local col, row = (i - 1) % 2, math.floor((i - 1) / 2)
-        ui.button(screen, ui.text(s.title), ui.W / 2 - 130 + col * 260, 330 - row * 80, function()
-            app.open(s.name)
-        end, 220)
+    local set = XMLFactory:getInstance():create("layout/menu.xml")
+    local layer = set and set:getElfLayer("#screen")
+    if not layer then
+        print("[showcase] layout/menu.xml did not build")
+        return screen
+    end
+    screen.scene:addChild(layer)
+    for _, s in ipairs(app.screens) do
+        local node = set:getElfNode("btn_" .. s.name)
+        if node then
+            ui.documentButton(screen, node, ui.text(s.title), function() app.open(s.name) end)
+        end
     end
     local hint = ui.label("tap a button", 20, ccc3(170, 170, 200))
     hint:setPosition(ccp(ui.W / 2, 60))

@@ -48,6 +48,16 @@ function ui.button(screen, text, x, y, onTap, width)
     return b
 end
 
+-- A button that a layout document placed: an ElfNode showing "button.png".
+-- Its caption goes on the screen above it, so the button's scale leaves the text alone.
+function ui.documentButton(screen, node, text, onTap)
+    local l = ui.label(text, 24, ccc3(255, 255, 255))
+    l:setPosition(node:convertToWorldSpaceAR(ccp(0, 0)))
+    screen.scene:addChild(l, 50)
+    table.insert(screen.buttons, {node = node, onTap = onTap, name = text})
+    return node
+end
+
 local function hit(sprite, x, y)
     local bb = sprite:boundingBox()
     return x >= bb.origin.x and x <= bb.origin.x + bb.size.width and y >= bb.origin.y and y <= bb.origin.y + bb.size.height
@@ -62,7 +72,11 @@ function ui.enableButtons(screen)
     layer:registerScriptTouchHandler(function(event, x, y)
         if event == "began" then
             for _, b in ipairs(screen.buttons) do
-                if hit(b.sprite, x, y) then
+                if b.node and b.node:isTouchInSize(x, y) then
+                    pressed = b
+                    b.node:setResid("button_pressed.png")
+                    return true
+                elseif b.sprite and hit(b.sprite, x, y) then
                     pressed = b
                     b.sprite:setDisplayFrame(pressedFrame)
                     return true
@@ -73,8 +87,15 @@ function ui.enableButtons(screen)
             local b = pressed
             pressed = nil
             if b then
-                b.sprite:setDisplayFrame(normalFrame)
-                if event == "ended" and hit(b.sprite, x, y) then
+                local inside
+                if b.node then
+                    b.node:setResid("button.png")
+                    inside = b.node:isTouchInSize(x, y)
+                else
+                    b.sprite:setDisplayFrame(normalFrame)
+                    inside = hit(b.sprite, x, y)
+                end
+                if event == "ended" and inside then
                     print("[showcase] tapped " .. tostring(b.name or "button"))
                     b.onTap()
                 end
