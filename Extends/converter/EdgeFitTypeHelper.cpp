@@ -1,31 +1,18 @@
 #include "Extends/converter/EdgeFitTypeHelper.h"
 
-#include <cstring>
+#include "Extends/converter/WordTable.h"
 
 namespace elf {
 
 namespace {
-const struct {
-    const char* word;
-    int value;
-} kWords[] = {
+const WordValue kWords[] = {
     {"MinEdge", 0},
     {"MaxEdge", 1},
 };
 } // namespace
 
-int EdgeFitTypeHelper::getEdgeFitType(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return w.value;
-    return 2;
-}
+int EdgeFitTypeHelper::getEdgeFitType(const char* word) { return valueOfWord(kWords, word, 2); }
 
-bool EdgeFitTypeHelper::isWord(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return true;
-    return false;
-}
+bool EdgeFitTypeHelper::isWord(const char* word) { return isWordOf(kWords, word); }
 
 } // namespace elf

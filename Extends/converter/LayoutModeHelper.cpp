@@ -1,14 +1,11 @@
 #include "Extends/converter/LayoutModeHelper.h"
 
-#include <cstring>
+#include "Extends/converter/WordTable.h"
 
 namespace elf {
 
 namespace {
-const struct {
-    const char* word;
-    int value;
-} kWords[] = {
+const WordValue kWords[] = {
     {"Left2Right", 0},
     {"Right2Left", 1},
     {"Bottom2Top", 2},
@@ -16,18 +13,8 @@ const struct {
 };
 } // namespace
 
-int LayoutModeHelper::getLayoutMode(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return w.value;
-    return 0;
-}
+int LayoutModeHelper::getLayoutMode(const char* word) { return valueOfWord(kWords, word, 0); }
 
-bool LayoutModeHelper::isWord(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return true;
-    return false;
-}
+bool LayoutModeHelper::isWord(const char* word) { return isWordOf(kWords, word); }
 
 } // namespace elf

@@ -1,14 +1,11 @@
 #include "Extends/converter/LoopModeHelper.h"
 
-#include <cstring>
+#include "Extends/converter/WordTable.h"
 
 namespace elf {
 
 namespace {
-const struct {
-    const char* word;
-    int value;
-} kWords[] = {
+const WordValue kWords[] = {
     {"LOOP", 0},
     {"Loop", 0},
     {"RELOOP", 1},
@@ -20,18 +17,8 @@ const struct {
 };
 } // namespace
 
-int LoopModeHelper::getLoopMode(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return w.value;
-    return 2;
-}
+int LoopModeHelper::getLoopMode(const char* word) { return valueOfWord(kWords, word, 2); }
 
-bool LoopModeHelper::isWord(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return true;
-    return false;
-}
+bool LoopModeHelper::isWord(const char* word) { return isWordOf(kWords, word); }
 
 } // namespace elf

@@ -1,14 +1,11 @@
 #include "Extends/converter/OrientationHelper.h"
 
-#include <cstring>
+#include "Extends/converter/WordTable.h"
 
 namespace elf {
 
 namespace {
-const struct {
-    const char* word;
-    int value;
-} kWords[] = {
+const WordValue kWords[] = {
     {"Horizontal", 0},
     {"Vertical", 1},
     {"Horizontal_R2L", 2},
@@ -16,18 +13,8 @@ const struct {
 };
 } // namespace
 
-int OrientationHelper::getOrientation(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return w.value;
-    return 0;
-}
+int OrientationHelper::getOrientation(const char* word) { return valueOfWord(kWords, word, 0); }
 
-bool OrientationHelper::isWord(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return true;
-    return false;
-}
+bool OrientationHelper::isWord(const char* word) { return isWordOf(kWords, word); }
 
 } // namespace elf

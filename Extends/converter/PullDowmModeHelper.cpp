@@ -1,14 +1,11 @@
 #include "Extends/converter/PullDowmModeHelper.h"
 
-#include <cstring>
+#include "Extends/converter/WordTable.h"
 
 namespace elf {
 
 namespace {
-const struct {
-    const char* word;
-    int value;
-} kWords[] = {
+const WordValue kWords[] = {
     {"PullDown", 0},
     {"PullUp", 1},
     {"PullLeft", 2},
@@ -19,18 +16,8 @@ const struct {
 };
 } // namespace
 
-int PullDowmModeHelper::getPullDowmMode(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return w.value;
-    return 0;
-}
+int PullDowmModeHelper::getPullDowmMode(const char* word) { return valueOfWord(kWords, word, 0); }
 
-bool PullDowmModeHelper::isWord(const char* word) {
-    if (word)
-        for (const auto& w : kWords)
-            if (std::strcmp(word, w.word) == 0) return true;
-    return false;
-}
+bool PullDowmModeHelper::isWord(const char* word) { return isWordOf(kWords, word); }
 
 } // namespace elf
