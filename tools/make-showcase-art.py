@@ -167,7 +167,60 @@ def main():
         t.shade(0, 0, 48, 48, rounded(1, 1, 47, 47, 8, (min(255, r + 40), min(255, g + 40), min(255, b + 40)), (r, g, b)))
         t.shade(0, 0, 48, 48, disc(24, 24, 8 + i % 4 * 2, (255, 255, 255), (220, 220, 230)))
         png(tiles / f"tile_{i:02d}.png", t.w, t.h, t.px)
-    print(f"wrote {OUT}/showcase.png, showcase.plist, background.png, logo.png, tiles/")
+    # a soft white spark for particles
+    spark = Canvas(32, 32)
+    def glow(x, y):
+        d = math.hypot(x - 16, y - 16) / 15.0
+        return None if d >= 1 else (255, 255, 255, (1 - d) ** 2)
+    spark.shade(0, 0, 32, 32, glow)
+    png(OUT / "spark.png", spark.w, spark.h, spark.px)
+
+    # particle descriptions: a fountain (gravity mode) and a swirl (radius mode)
+    root = OUT.parent
+    (root / "particles").mkdir(exist_ok=True)
+    common = dict(angleVariance=20, duration=-1, blendFuncSource=770, blendFuncDestination=1,
+                  startColorVarianceRed=0.1, startColorVarianceGreen=0.1, startColorVarianceBlue=0.1, startColorVarianceAlpha=0,
+                  finishColorVarianceRed=0, finishColorVarianceGreen=0, finishColorVarianceBlue=0, finishColorVarianceAlpha=0,
+                  startParticleSizeVariance=4, finishParticleSizeVariance=0, sourcePositionx=0, sourcePositiony=0,
+                  rotationStart=0, rotationStartVariance=0, rotationEnd=0, rotationEndVariance=0,
+                  particleLifespanVariance=0.3, textureFileName="../images/spark.png")
+    fountain = dict(common, maxParticles=160, angle=90, startColorRed=1, startColorGreen=0.7, startColorBlue=0.2,
+                    startColorAlpha=1, finishColorRed=1, finishColorGreen=0.1, finishColorBlue=0.1, finishColorAlpha=0,
+                    startParticleSize=30, finishParticleSize=10, sourcePositionVariancex=6, sourcePositionVariancey=0,
+                    emitterType=0, gravityx=0, gravityy=-260, speed=260, speedVariance=40, radialAcceleration=0,
+                    radialAccelVariance=0, tangentialAcceleration=0, tangentialAccelVariance=0, particleLifespan=1.6)
+    swirl = dict(common, maxParticles=120, angle=0, angleVariance=360, startColorRed=0.3, startColorGreen=0.6,
+                 startColorBlue=1, startColorAlpha=1, finishColorRed=0.8, finishColorGreen=0.3, finishColorBlue=1,
+                 finishColorAlpha=0, startParticleSize=26, finishParticleSize=8, sourcePositionVariancex=0,
+                 sourcePositionVariancey=0, emitterType=1, maxRadius=90, maxRadiusVariance=10, minRadius=0,
+                 rotatePerSecond=180, rotatePerSecondVariance=30, particleLifespan=2.0)
+    def plist(d):
+        rows = []
+        for k, v in d.items():
+            if isinstance(v, str):
+                rows.append(f"\t<key>{k}</key>\n\t<string>{v}</string>")
+            elif isinstance(v, int):
+                rows.append(f"\t<key>{k}</key>\n\t<integer>{v}</integer>")
+            else:
+                rows.append(f"\t<key>{k}</key>\n\t<real>{v}</real>")
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n' + "\n".join(rows)
+                + "\n</dict>\n</plist>\n")
+    (root / "particles" / "fountain.plist").write_text(plist(fountain))
+    (root / "particles" / "swirl.plist").write_text(plist(swirl))
+
+    # a short two-tone blip, 16-bit mono WAV
+    (root / "sounds").mkdir(exist_ok=True)
+    rate, frames = 22050, 22050 // 6
+    samples = bytearray()
+    for i in range(frames):
+        t = i / rate
+        f = 660 if i < frames // 2 else 990
+        env = min(1.0, i / 200) * (1 - i / frames)
+        samples += struct.pack("<h", int(12000 * env * math.sin(2 * math.pi * f * t)))
+    wav = (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+           struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", len(samples)) + bytes(samples))
+    (root / "sounds" / "blip.wav").write_bytes(wav)
+    print(f"wrote {OUT}/showcase.png, showcase.plist, background.png, logo.png, tiles/, spark.png, particles/, sounds/")
 
 
 if __name__ == "__main__":

@@ -45,20 +45,28 @@ TEST(Showcase, FirstScreenMatchesGolden) {
     EXPECT_TRUE(testing_support::matchesGolden("showcase_menu", px, img->getWidth(), img->getHeight()));
 }
 
-TEST(Showcase, FrameworkScreenMatchesGolden) {
-    std::string shot = outDir() + "/framework.png";
+// Opens a screen through a timeline, lets it run and compares the last frame.
+static void expectScreenMatches(const char* timeline, const char* golden) {
+    std::string shot = outDir() + "/" + golden + ".png";
     std::remove(shot.c_str());
     std::string out;
     int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --screenshot " + shot +
-                           " --input " ELF_SOURCE_DIR "/tests/player/showcase_framework.timeline " ELF_SOURCE_DIR
-                           "/samples/showcase",
+                           " --input " ELF_SOURCE_DIR "/tests/player/" + timeline + " " ELF_SOURCE_DIR "/samples/showcase",
                        &out);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_EQ(out.find("[LUA ERROR]"), std::string::npos) << out;
     RefPtr<Image> img(autoreleased(new Image()));
     ASSERT_TRUE(img->initWithImageFile(shot)) << out;
     std::vector<uint8_t> px(img->getData(), img->getData() + img->getDataLen());
-    EXPECT_TRUE(testing_support::matchesGolden("showcase_framework", px, img->getWidth(), img->getHeight()));
+    EXPECT_TRUE(testing_support::matchesGolden(golden, px, img->getWidth(), img->getHeight()));
+}
+
+TEST(Showcase, FrameworkScreenMatchesGolden) {
+    expectScreenMatches("showcase_framework.timeline", "showcase_framework");
+}
+
+TEST(Showcase, EffectsScreenMatchesGolden) {
+    expectScreenMatches("showcase_effects.timeline", "showcase_effects");
 }
 
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {

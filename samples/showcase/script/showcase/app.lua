@@ -12,6 +12,8 @@ app.screens = {
     {name = "labels", title = "labels"},
     {name = "framework", title = "framework"},
     {name = "layout", title = "layout"},
+    {name = "effects", title = "effects"},
+    {name = "services", title = "services"},
 }
 
 local function transitionTo(scene, kind)
@@ -37,7 +39,7 @@ function app.menu()
         end
     end
     local hint = ui.label("tap a button", 20, ccc3(170, 170, 200))
-    hint:setPosition(ccp(ui.W / 2, 60))
+    hint:setPosition(ccp(ui.W / 2, 40))
     screen.scene:addChild(hint)
     ui.enableButtons(screen)
     return screen
