@@ -34,6 +34,36 @@ ActionInterval* ActionInterval::reverse() {
     return nullptr;
 }
 
+namespace {
+
+// Builds a list of actions as nested pairs, left to right; a single action is
+// paired with an empty one so the result is always of the composite's type.
+template <class Composite>
+Composite* chainInPairs(const std::vector<FiniteTimeAction*>& actions, const char* emptyMessage) {
+    FiniteTimeAction* prev = nullptr;
+    size_t n = 0;
+    for (FiniteTimeAction* a : actions) {
+        if (!a) break;
+        ++n;
+        prev = prev ? Composite::createWithTwoActions(prev, a) : a;
+    }
+    if (!prev) {
+        ENGINE_ASSERT(false, emptyMessage);
+        return nullptr;
+    }
+    if (n == 1) return Composite::createWithTwoActions(prev, ExtraAction::create());
+    return static_cast<Composite*>(prev);
+}
+
+std::vector<FiniteTimeAction*> finiteActionsOf(Array* actions) {
+    std::vector<FiniteTimeAction*> list;
+    if (actions)
+        for (auto& o : *actions) list.push_back(dynamic_cast<FiniteTimeAction*>(o.get()));
+    return list;
+}
+
+} // namespace
+
 // ------------------------------------------------------------------ Sequence
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -44,27 +74,10 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    FiniteTimeAction* prev = nullptr;
-    size_t n = 0;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) break;
-        ++n;
-        prev = prev ? createWithTwoActions(prev, a) : a;
-    }
-    if (!prev) {
-        ENGINE_ASSERT(false, "Sequence needs at least one action");
-        return nullptr;
-    }
-    if (n == 1) return createWithTwoActions(prev, ExtraAction::create());
-    return static_cast<Sequence*>(prev);
+    return chainInPairs<Sequence>(actions, "Sequence needs at least one action");
 }
 
-Sequence* Sequence::create(Array* actions) {
-    std::vector<FiniteTimeAction*> list;
-    if (actions)
-        for (auto& o : *actions) list.push_back(dynamic_cast<FiniteTimeAction*>(o.get()));
-    return create(list);
-}
+Sequence* Sequence::create(Array* actions) { return create(finiteActionsOf(actions)); }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     if (!one || !two) {
@@ -144,27 +157,10 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    FiniteTimeAction* prev = nullptr;
-    size_t n = 0;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) break;
-        ++n;
-        prev = prev ? createWithTwoActions(prev, a) : a;
-    }
-    if (!prev) {
-        ENGINE_ASSERT(false, "Spawn needs at least one action");
-        return nullptr;
-    }
-    if (n == 1) return createWithTwoActions(prev, ExtraAction::create());
-    return static_cast<Spawn*>(prev);
+    return chainInPairs<Spawn>(actions, "Spawn needs at least one action");
 }
 
-Spawn* Spawn::create(Array* actions) {
-    std::vector<FiniteTimeAction*> list;
-    if (actions)
-        for (auto& o : *actions) list.push_back(dynamic_cast<FiniteTimeAction*>(o.get()));
-    return create(list);
-}
+Spawn* Spawn::create(Array* actions) { return create(finiteActionsOf(actions)); }
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     if (!one || !two) {
