@@ -50,7 +50,7 @@ static void expectScreenMatches(const char* timeline, const char* golden) {
     std::string shot = outDir() + "/" + golden + ".png";
     std::remove(shot.c_str());
     std::string out;
-    int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --screenshot " + shot +
+    int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable-" + golden + " --screenshot " + shot +
                            " --input " ELF_SOURCE_DIR "/tests/player/" + timeline + " " ELF_SOURCE_DIR "/samples/showcase",
                        &out);
     ASSERT_EQ(rc, 0) << out;

@@ -8,13 +8,15 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include <fstream>
+#include <unistd.h>
 
 using namespace engine;
 using namespace testing_support;
 
 namespace {
 
-std::string outDir() { return std::string(ELF_TEST_OUTPUT_DIR) + "/atlas/"; }
+// One folder per process: the test cases run in parallel processes.
+std::string outDir() { return std::string(ELF_TEST_OUTPUT_DIR) + "/atlas-" + std::to_string(getpid()) + "/"; }
 
 void writeFile(const std::string& name, const std::string& text) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
