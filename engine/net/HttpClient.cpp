@@ -40,6 +40,7 @@ struct HttpClient::Job {
     std::vector<std::string> headers;
     long connectTimeout = 0;
     long readTimeout = 0;
+    std::string caFile;
 
     // Filled in by the worker.
     bool succeed = false;
@@ -94,6 +95,7 @@ void HttpClient::send(HttpRequest* request) {
     job->headers = request->getHeaders();
     job->connectTimeout = _timeoutForConnect > 0 ? _timeoutForConnect : 0;
     job->readTimeout = _timeoutForRead > 0 ? _timeoutForRead : 0;
+    job->caFile = _caFile;
 
     startWorker();
     {
@@ -175,6 +177,11 @@ void HttpClient::perform(Job& job) {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, job.readTimeout);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!job.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.c_str());
+        // Only the given file: the system's directory of roots must not widen the trust.
+        curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    }
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);

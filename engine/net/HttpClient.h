@@ -39,6 +39,13 @@ public:
     void setTimeoutForRead(int seconds) { _timeoutForRead = seconds; }
     int getTimeoutForRead() const { return _timeoutForRead; }
 
+    // Peers are always verified (certificate chain and host name). By default
+    // they are checked against the system's trusted roots; a PEM file set here
+    // replaces those roots for requests sent afterwards (e.g. a private or
+    // test CA). Null or "" goes back to the system roots.
+    void setCAFile(const char* path) { _caFile = path ? path : ""; }
+    const char* getCAFile() const { return _caFile.c_str(); }
+
     // Runs the callbacks of the responses finished so far. Main thread only.
     void dispatchResponseCallbacks();
     // Requests sent and not yet delivered.
@@ -57,6 +64,7 @@ private:
 
     int _timeoutForConnect = 30;
     int _timeoutForRead = 60;
+    std::string _caFile;
 
     std::thread _worker;
     std::mutex _mutex;
