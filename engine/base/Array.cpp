@@ -84,8 +84,8 @@ void Array::removeObjectAtIndex(unsigned int index) {
 }
 
 void Array::removeAllObjects() {
-    std::vector<RefPtr<Ref>> old;
-    old.swap(_data);
+    // Keeps the capacity: arrays emptied and refilled every frame must not allocate.
+    _data.clear();
 }
 
 void Array::exchangeObjectAtIndex(unsigned int a, unsigned int b) {

@@ -18,10 +18,12 @@ void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 void AutoreleasePool::clear() {
     // Releasing can run destructors that autorelease more objects; those land
     // in the fresh vector and wait for the next drain.
+    if (_clearing) return; // a destructor drained the pool it is being drained from
     _clearing = true;
-    std::vector<Ref*> releasing;
-    releasing.swap(_objects);
-    for (Ref* obj : releasing) obj->release();
+    // Both vectors keep their capacity, so a steady frame allocates nothing here.
+    _releasing.swap(_objects);
+    for (Ref* obj : _releasing) obj->release();
+    _releasing.clear();
     _clearing = false;
 }
 

@@ -20,6 +20,7 @@ private:
     friend class PoolManager;
     explicit AutoreleasePool(bool); // bottom pool: not pushed by itself
     std::vector<Ref*> _objects;
+    std::vector<Ref*> _releasing;
     bool _clearing = false;
 };
 

@@ -153,7 +153,11 @@ void GLView::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
 
 void GLView::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
     if (num <= 0 || !ids || !xs || !ys) return;
-    RefPtr<Array> set(Array::create());
+    // Moves come every frame while a finger is down: reuse one set unless a
+    // handler kept the last one.
+    if (!_moveSet || _moveSet->retainCount() > 1) _moveSet = autoreleased(new Array());
+    RefPtr<Array> set = _moveSet;
+    set->removeAllObjects();
     for (int i = 0; i < num; ++i) {
         for (int s = 0; s < kMaxTouches; ++s) {
             if (!_touches[s] || _touchIds[s] != ids[i]) continue;
@@ -165,6 +169,7 @@ void GLView::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
     }
     if (set->count() == 0) return;
     if (_touchDelegate) _touchDelegate->touchesMoved(set, nullptr);
+    set->removeAllObjects();
 }
 
 void GLView::endOrCancelTouches(Array* set, int num, int ids[], float xs[], float ys[]) {

@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -76,6 +78,7 @@ protected:
     ResolutionPolicy _policy = ResolutionPolicy::Unknown;
     Rect _viewPortRect;
     float _scaleX = 1, _scaleY = 1;
+    RefPtr<Array> _moveSet; // reused by handleTouchesMove
 
 private:
     // Collects the touches of ids that are down, updated, and frees their slots.

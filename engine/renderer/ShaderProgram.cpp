@@ -109,12 +109,13 @@ GLint ShaderProgram::getUniformLocationForName(const char* name) const {
 
 bool ShaderProgram::cacheUniform(GLint location, const void* data, size_t size) {
     if (location < 0) return false;
-    std::string bytes(static_cast<const char*>(data), size);
-    auto it = _uniformCache.find(location);
-    if (it != _uniformCache.end() && it->second == bytes) return false;
+    // Compared in place: uploading the same matrices every frame must not allocate.
+    std::vector<uint8_t>& cached = _uniformCache[location];
+    if (cached.size() == size && std::memcmp(cached.data(), data, size) == 0) return false;
     // A uniform is about to change: quads queued with the old value draw first.
     Renderer::getInstance()->flush();
-    _uniformCache[location] = std::move(bytes);
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    cached.assign(bytes, bytes + size);
     ++_uniformGen;
     return true;
 }

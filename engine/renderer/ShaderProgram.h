@@ -3,7 +3,9 @@
 #include "engine/base/Mat4.h"
 #include "engine/renderer/GL.h"
 #include <string>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -58,7 +60,7 @@ private:
 
     GLuint _program = 0, _vert = 0, _frag = 0;
     GLint _builtin[kUniformCount] = {-1, -1, -1, -1};
-    std::unordered_map<GLint, std::string> _uniformCache;
+    std::unordered_map<GLint, std::vector<uint8_t>> _uniformCache;
     std::string _log;
     unsigned int _uniformGen = 0;
 };
