@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace player {
@@ -31,7 +32,8 @@ bool toFloat(const std::string& s, float& out) {
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
-    if (errno || *end || !std::isfinite(v)) return false;
+    // Finite as a double is not enough: 1e39 would become an infinite float.
+    if (errno || *end || !std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
     out = float(v);
     return true;
 }
@@ -58,7 +60,8 @@ bool parseTimeline(const std::string& content, std::vector<TimelineEvent>& event
     };
     while (std::getline(in, raw)) {
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // Every trailing CR goes: one written back would read as the line end.
+        while (!raw.empty() && raw.back() == '\r') raw.pop_back();
         // Leading blanks go; trailing ones belong to a text answer.
         size_t first = raw.find_first_not_of(" \t");
         if (first == std::string::npos || raw[first] == '#') continue;

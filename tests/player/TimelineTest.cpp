@@ -53,6 +53,7 @@ TEST(Timeline, MalformedLinesNameTheirLine) {
         {"1 quit\n2 touch began 1 2", "2: touch needs PHASE ID X Y"},
         {"1 touch pressed 1 2 3", "1: unknown touch phase"},
         {"1 touch began 1 two 3", "1: touch X and Y must be numbers"},
+        {"1 touch began 1 2 -1e39", "1: touch X and Y must be numbers"}, // beyond float: would be infinite
         {"1 key home", "1: only \"key back\" is known"},
         {"1 quit now", "1: quit takes no arguments"},
         {"1 screenshot", "1: screenshot needs one PATH"},
@@ -66,6 +67,19 @@ TEST(Timeline, MalformedLinesNameTheirLine) {
         EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.text << " -> " << err;
         EXPECT_TRUE(ev.empty());
     }
+}
+
+// A stray CR before the line end cannot survive being written back, so none is kept.
+TEST(Timeline, TextAnswerKeepsNoTrailingCarriageReturn) {
+    std::vector<TimelineEvent> ev;
+    std::string err;
+    ASSERT_TRUE(parseTimeline("1 text hi\r\r\n2 quit\r\n", ev, err)) << err;
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].text, "hi");
+    std::vector<TimelineEvent> again;
+    ASSERT_TRUE(parseTimeline(formatEvent(ev[0]), again, err)) << err;
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].text, ev[0].text);
 }
 
 TEST(PlayerOptions, CommandLine) {
