@@ -149,6 +149,30 @@ TEST_F(PlistTest, BadDocumentsGiveNullAndALogLine) {
     EXPECT_TRUE(logs.contains("root is not <plist><array>")) << logs.all();
 }
 
+// The XML reader steps over a UTF-8 character by its lead byte alone, so a cut
+// sequence used to swallow the markup after it (or run past the end of the text).
+TEST_F(PlistTest, BrokenUtf8BecomesQuestionMarks) {
+    const struct { const char* what; std::string value; std::string read; } cases[] = {
+        {"whole sequences kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"stray continuation byte", "a\x80" "b", "a?b"},
+        {"byte never used in UTF-8", "a\xff" "b\xc0", "a?b?"},
+        {"lead byte before the end tag", "ab\xe0", "ab?"},
+        {"four-byte lead cut after two", "x\xf0\x9f", "x??"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dictionary* d = dictFrom("<plist><dict><key>k</key><string>" + c.value + "</string></dict></plist>");
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(str(d->objectForKey("k")), c.read);
+    }
+    // Cut at the very end of the text: the document itself is whole.
+    Dictionary* d = dictFrom("<plist><dict><key>k</key><string>v</string></dict></plist>\n\xe0");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(str(d->objectForKey("k")), "v");
+    LogCapture logs;
+    EXPECT_EQ(dictFrom("<plist><dict><key>k</key><string>v\xe0"), nullptr);
+}
+
 TEST_F(PlistTest, LooseEntriesAreSkippedNotFatal) {
     Dictionary* d = dictFrom("<plist><dict>"
                              "<string>no key</string>"
