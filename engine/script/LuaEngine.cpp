@@ -170,14 +170,18 @@ int bindingTrampoline(lua_State* L) {
     lua_insert(L, 1);
     LuaEngine::enterBinding();
     int status = lua_pcall(L, n, LUA_MULTRET, 0);
-    std::string assertion;
-    bool asserted = LuaEngine::leaveBinding(assertion);
-    if (status != 0) return lua_error(L);
-    if (asserted) {
-        lua_settop(L, 0);
-        lua_pushstring(L, assertion.c_str());
-        return lua_error(L);
+    bool asserted;
+    {
+        // lua_error jumps over C++ destructors: the message must be a Lua
+        // string, and the C++ one gone, before it is raised.
+        std::string assertion;
+        asserted = LuaEngine::leaveBinding(assertion);
+        if (asserted && status == 0) {
+            lua_settop(L, 0);
+            lua_pushlstring(L, assertion.data(), assertion.size());
+        }
     }
+    if (status != 0 || asserted) return lua_error(L);
     return lua_gettop(L);
 }
 
