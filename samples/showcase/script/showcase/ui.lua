@@ -104,11 +104,21 @@ function ui.enableButtons(screen)
         return 0
     end, false, 0, true)
     layer:setTouchEnabled(true)
+    -- The back key (Escape in a window) does what the back button does.
+    layer:registerScriptKeypadHandler(function(event)
+        if event == "backClicked" and screen.onBack then
+            print("[showcase] back key")
+            screen.onBack()
+        end
+        return 0
+    end)
+    layer:setKeypadEnabled(true)
     screen.scene:addChild(layer, 100)
     return layer
 end
 
 function ui.backButton(screen, goBack)
+    screen.onBack = goBack
     ui.button(screen, ui.text("back"), 90, ui.H - 50, goBack, 140)
 end
 
