@@ -4,9 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/java/EditTextDialog.h"
 #include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
-#include <deque>
 #include <lua.hpp>
 
 using namespace engine;
@@ -15,7 +15,6 @@ namespace player {
 
 namespace {
 std::function<void(int)> sOnExit;
-std::deque<std::string> sTextAnswers;
 
 // os.exit([code]): true and nothing mean success, false failure, a number that status.
 int luaExit(lua_State* L) {
@@ -57,7 +56,7 @@ void injectTouch(TouchPhase phase, int id, float x, float y) {
     }
 }
 
-void queueTextAnswer(const std::string& text) { sTextAnswers.push_back(text); }
+void queueTextAnswer(const std::string& text) { java::EditTextDialog::getInstance()->pushAnswer(text); }
 
 void keyBack() {
     if (KeypadDispatcher* k = Director::getInstance()->getKeypadDispatcher()) k->dispatchKeypadMSG(kTypeBackClicked);
