@@ -1,7 +1,104 @@
 #include "Extends/node/TouchNode.h"
+#include "Extends/EventDecode/BasicEventDecoder.h"
+#include "Extends/utils/GeometryHelper.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/input/TouchHandler.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
 
 namespace elf {
 
+bool TouchNode::sDynamicPriority = false;
 int TouchNode::sStaticTouchPriority = 0;
+
+TouchNode* TouchNode::create() {
+    auto* node = new TouchNode();
+    if (node->init()) return autoreleased(node);
+    delete node;
+    return nullptr;
+}
+
+TouchNode::TouchNode() = default;
+
+TouchNode::~TouchNode() {
+    if (_eventDecoder) _eventDecoder->setDelegateNode(nullptr);
+}
+
+// A touch node without a decoder takes nothing.
+bool TouchNode::elfTouchBegan(Touch* touch, Event* event) {
+    RefPtr<BasicEventDecoder> d = _eventDecoder;
+    return d && answer(d->elfTouchBegan(touch, event));
+}
+
+bool TouchNode::elfTouchMoved(Touch* touch, Event* event) {
+    RefPtr<BasicEventDecoder> d = _eventDecoder;
+    return d && answer(d->elfTouchMoved(touch, event));
+}
+
+bool TouchNode::elfTouchEnded(Touch* touch, Event* event) {
+    RefPtr<BasicEventDecoder> d = _eventDecoder;
+    return d && answer(d->elfTouchEnded(touch, event));
+}
+
+bool TouchNode::elfTouchCancelled(Touch* touch, Event* event) {
+    RefPtr<BasicEventDecoder> d = _eventDecoder;
+    return d && answer(d->elfTouchCancelled(touch, event));
+}
+
+void TouchNode::setEventDecoder(BasicEventDecoder* decoder) {
+    if (_eventDecoder && _eventDecoder != decoder) _eventDecoder->setDelegateNode(nullptr);
+    _eventDecoder = decoder;
+    if (decoder) decoder->setDelegateNode(this);
+}
+
+BasicEventDecoder* TouchNode::getEventDecoder() { return _eventDecoder.get(); }
+
+void TouchNode::addTouchBoundPoint(float x, float y) { _touchBounds.emplace_back(x, y); }
+
+bool TouchNode::isTouchInSize(float x, float y) {
+    Point p = convertToNodeSpace(Point(x, y));
+    const Size& size = getContentSize();
+    if (!_useTouchBounds) return p.x > 0 && p.x < size.width && p.y > 0 && p.y < size.height;
+    p.x -= size.width * 0.5f;
+    p.y -= size.height * 0.5f;
+    return GeometryHelper::PtInPolygon(p, _touchBounds.data(), int(_touchBounds.size()));
+}
+
+void TouchNode::setTouchEnable(bool enable) {
+    if (_eventDecoder) _eventDecoder->setTouchEnable(enable);
+}
+
+bool TouchNode::getTouchEnable() { return _eventDecoder && _eventDecoder->getTouchEnable(); }
+
+void TouchNode::onEnter() {
+    if (TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher())
+        _handler = dispatcher->addElfDelegate(this, _priorityLevel);
+    ElfNode::onEnter();
+}
+
+void TouchNode::onExit() {
+    if (TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher()) dispatcher->removeDelegate(this);
+    _handler = nullptr;
+    ElfNode::onExit();
+}
+
+void TouchNode::takeDynamicPriority() {
+    _priorityLevel = sStaticTouchPriority--;
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    if (!dispatcher) return;
+    // Only a node in the running scene may look itself up: the dispatcher
+    // drops its handler on exit and a cached one would dangle.
+    if (!_handler && isRunning()) _handler = dispatcher->findElfHandler(this);
+    if (_handler && _handler->getPriority() != _priorityLevel) {
+        _handler->setPriority(_priorityLevel);
+        dispatcher->setResortFlag(true);
+    }
+}
+
+void TouchNode::visit() {
+    if (sDynamicPriority) takeDynamicPriority();
+    ElfNode::visit();
+}
 
 } // namespace elf

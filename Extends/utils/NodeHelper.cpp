@@ -1,5 +1,6 @@
 #include "Extends/utils/NodeHelper.h"
 #include "Extends/node/ElfNode.h"
+#include "Extends/utils/IClipable.h"
 #include "engine/base/Assert.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -134,6 +135,38 @@ Node* NodeHelper::getChildByTag(Node* node, int tag) {
     }
     return nullptr;
 }
+
+// A negative tag holds no flags: it counts as 0 when a flag changes.
+static void changeFlag(Node* node, int flag, bool on) {
+    if (!node) return;
+    int tag = node->getTag() < 0 ? 0 : node->getTag();
+    node->setTag(on ? (tag | flag) : (tag & ~flag));
+}
+
+static bool hasFlag(Node* node, int flag) { return node && node->getTag() > 0 && (node->getTag() & flag); }
+
+void NodeHelper::setTouchable(Node* node, bool touchable) { changeFlag(node, kNotTouchableFlag, !touchable); }
+void NodeHelper::setTouchLocked(Node* node, bool locked) { changeFlag(node, kTouchLockedFlag, locked); }
+bool NodeHelper::getTouchLocked(Node* node) { return hasFlag(node, kTouchLockedFlag); }
+void NodeHelper::setTouchableAnyWay(Node* node, bool anyWay) { changeFlag(node, kTouchableAnyWayFlag, anyWay); }
+bool NodeHelper::getTouchableAnyWay(Node* node) { return hasFlag(node, kTouchableAnyWayFlag); }
+
+static bool realTouchable(Node* node, bool atPoint, float x, float y) {
+    if (!node) return false;
+    bool anyWay = false;
+    for (Node* n = node; n; n = n->getParent()) {
+        if (hasFlag(n, NodeHelper::kTouchableAnyWayFlag)) anyWay = true;
+        if (!n->isVisible()) return false;
+        if (!anyWay && hasFlag(n, NodeHelper::kNotTouchableFlag | NodeHelper::kTouchLockedFlag)) return false;
+        if (atPoint)
+            if (auto* clip = dynamic_cast<IClipable*>(n))
+                if (!clip->isInClipSize(x, y)) return false;
+    }
+    return true;
+}
+
+bool NodeHelper::isRealTouchable(Node* node) { return realTouchable(node, false, 0, 0); }
+bool NodeHelper::isRealTouchable(Node* node, float x, float y) { return realTouchable(node, true, x, y); }
 
 bool NodeHelper::isRealeVisible(Node* node) {
     if (!node) return false;

@@ -28,6 +28,9 @@ class NodeHelper {
 public:
     static constexpr int kUserTagMask = 0x1FFFF;
     static constexpr int kTouchFlagMask = 0xE0000;
+    static constexpr int kNotTouchableFlag = 0x20000;
+    static constexpr int kTouchLockedFlag = 0x40000;
+    static constexpr int kTouchableAnyWayFlag = 0x80000;
 
     // --- children by index (nothing happens when there is no such child)
     static engine::Node* getChildByIndex(engine::Node* node, int index);
@@ -62,6 +65,18 @@ public:
     static void setNodeTag(engine::Node* node, int tag);
     static int getNodeTag(engine::Node* node);
     static engine::Node* getChildByTag(engine::Node* node, int tag);
+
+    // --- touch flags (nothing happens for a null node). A node takes touches
+    // when it and every ancestor are visible and none of them is untouchable
+    // or locked, unless it or a descendant on the path is touchable any way.
+    static void setTouchable(engine::Node* node, bool touchable);
+    static void setTouchLocked(engine::Node* node, bool locked);
+    static bool getTouchLocked(engine::Node* node);
+    static void setTouchableAnyWay(engine::Node* node, bool anyWay);
+    static bool getTouchableAnyWay(engine::Node* node);
+    static bool isRealTouchable(engine::Node* node);
+    // Also inside the clip area of every clipping node on the path (world point).
+    static bool isRealTouchable(engine::Node* node, float x, float y);
 
     // The node and every ancestor visible.
     static bool isRealeVisible(engine::Node* node);
