@@ -4,6 +4,7 @@
 // tables). Elements share a metatable so `e:find(...)` and tostring(e) work.
 #include "lua/Lua_extends.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/XmlText.h"
 #include <lua.hpp>
 #include <tinyxml.h>
 #include <cstring>
@@ -43,8 +44,18 @@ int evalText(lua_State* L, const char* text, size_t length) {
     std::string message;
     {
         TiXmlDocument doc;
-        std::string source(text, length);
-        doc.Parse(source.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        // Text from scripts may come from anywhere (a server reply): bound its
+        // nesting and repair broken UTF-8 before TinyXML walks it.
+        engine::xmltext::Prepared source = engine::xmltext::prepare(std::string(text, length), kMaxDepth);
+        if (!source.refused.empty()) {
+            lua_pushnil(L);
+            lua_pushfstring(L, "xml: %s", source.refused.c_str());
+            return 2;
+        }
+        // Script text is UTF-8 unless it declares otherwise.
+        TiXmlEncoding encoding = source.encoding == TIXML_ENCODING_LEGACY ? TIXML_ENCODING_LEGACY : TIXML_ENCODING_UTF8;
+        if (encoding == TIXML_ENCODING_UTF8) engine::xmltext::repairBrokenUtf8(source.text);
+        doc.Parse(source.text.c_str(), nullptr, encoding);
         const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
         if (root) {
             lua_getfield(L, LUA_REGISTRYINDEX, "elf.xml.element");

@@ -1,4 +1,5 @@
 #include "engine/platform/Plist.h"
+#include "engine/platform/XmlText.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
@@ -80,25 +81,6 @@ std::string prepareForParser(std::string& text, int limit) {
         p = stop;
     }
     return std::string();
-}
-
-// TinyXML steps over a UTF-8 character by the length its lead byte announces,
-// so a sequence cut short at the end of the text carries it past the
-// terminator, and one cut short inside swallows the bytes after it. Bytes that
-// do not form a whole sequence become '?'.
-void repairUtf8(std::string& s) {
-    const size_t n = s.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        bool whole = len > 0 && i + len <= n;
-        for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        if (!whole) {
-            s[i++] = '?';
-            continue;
-        }
-        i += len;
-    }
 }
 
 std::string elementText(const TiXmlElement* e) {
@@ -188,7 +170,7 @@ Ref* parse(const void* data, size_t len, const std::string& name, Root root) {
             text += src[i];
         }
     }
-    repairUtf8(text);
+    xmltext::repairBrokenUtf8(text);
     std::string refused = prepareForParser(text, Plist::kMaxDepth);
     if (!refused.empty()) {
         log("Plist(%s): refused, %s", name.c_str(), refused.c_str());

@@ -47,6 +47,34 @@ TEST_F(ScriptTest, DeeplyNestedXmlIsRefused) {
     EXPECT_NE(text("refused"), "");
 }
 
+TEST_F(ScriptTest, HostileXmlIsRefusedBeforeTheParserRecurses) {
+    // Deep enough to exhaust the stack if the parser ever saw it, and the same
+    // nesting hidden from a naive scan behind '>' inside attribute values.
+    std::string deep, hidden;
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    for (int i = 0; i < 2000; ++i) hidden += "<a x=\"></a>\">";
+    lua_pushstring(L, deep.c_str());
+    lua_setglobal(L, "deep");
+    lua_pushstring(L, hidden.c_str());
+    lua_setglobal(L, "hidden");
+    ASSERT_TRUE(run("local d, m = xml.eval(deep) r1 = (d == nil) and m or ''\n"
+                    "local h, n = xml.eval(hidden) r2 = (h == nil) and n or ''"));
+    EXPECT_NE(text("r1").find("nesting deeper than"), std::string::npos) << text("r1");
+    EXPECT_NE(text("r2").find("nesting deeper than"), std::string::npos) << text("r2");
+}
+
+TEST_F(ScriptTest, BrokenUtf8InXmlReadsAsQuestionMarks) {
+    // A sequence cut short inside the text, and one cut short at its very end.
+    lua_pushstring(L, "<t a=\"x\xE4\">b\xE4\x80</t>");
+    lua_setglobal(L, "inside");
+    lua_pushstring(L, "<t>ok</t>\xF0\x9F");
+    lua_setglobal(L, "atEnd");
+    ASSERT_TRUE(run("local d = xml.eval(inside) v1 = d and (d.a .. '|' .. d[1]) or 'nil'\n"
+                    "local e = xml.eval(atEnd) v2 = e and e[1] or 'nil'"));
+    EXPECT_EQ(text("v1"), "x?|b??");
+    EXPECT_EQ(text("v2"), "ok");
+}
+
 TEST_F(ScriptTest, SnapshotSaysHowEachObjectIsReached) {
     ASSERT_TRUE(run(R"(
         config = { items = { {}, {} } }
