@@ -2,6 +2,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/renderer/Texture2D.h"
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,7 +11,6 @@
 
 namespace engine {
 
-class Texture2D;
 
 // A bitmap font in the text .fnt format: line metrics, page textures, glyph
 // rectangles and kerning pairs. Values are the file's, in texture pixels.
