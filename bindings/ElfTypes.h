@@ -18,5 +18,8 @@
 #include "app/TriggerAdapter.h"
 #include "app/TriggerListener.h"
 #include "app/TriggerScriptAdapter.h"
+#include "Extends/EventDecode/BasicEventDecoder.h"
+#include "Extends/node/ShieldNode.h"
+#include "Extends/node/TouchNode.h"
 
 using namespace elf;

@@ -1,6 +1,8 @@
 #include "Extends/converter/ConverterRegistry.h"
+#include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
 #include "Extends/converter/ManifestConverter.h"
+#include "Extends/converter/ShieldNodeConverter.h"
 
 #include <cstring>
 
@@ -11,6 +13,18 @@ namespace {
 template <class T>
 IXMLDataConverter* make() {
     return new T;
+}
+
+// What every touch node element reads (TouchNodeConverter), then its own.
+std::vector<AttrSpec> touchNodeAttributes(std::initializer_list<AttrSpec> own) {
+    std::vector<AttrSpec> all = {
+        {"PriorityLevel", AttrKind::Int},
+        {"Penetrate", AttrKind::Boolean},
+        {"UseTouchBounds", AttrKind::Boolean},
+        {"TouchBounds", AttrKind::PointList},
+    };
+    all.insert(all.end(), own);
+    return all;
 }
 
 } // namespace
@@ -38,7 +52,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"HoldAndFollowNode", nullptr, true, {}},
         {"ClickNode", nullptr, true, {}},
         {"HoldNode", nullptr, true, {}},
-        {"ShieldNode", nullptr, true, {}},
+        {"ShieldNode", make<ShieldNodeConverter>, true, touchNodeAttributes({{"ShieldInOrOut", AttrKind::Boolean}})},
         {"LinearLayoutNode", nullptr, true, {}},
         {"ProgressNode", nullptr, true, {}},
         {"AnimateNode", nullptr, true, {}},
@@ -61,7 +75,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"ElfMotionNode", nullptr, true, {}},
         {"ClipNode", nullptr, true, {}},
         {"Layout2DNode", nullptr, true, {}},
-        {"ElfGrayNode", nullptr, true, {}},
+        {"ElfGrayNode", make<ElfGrayNodeConverter>, true, {}},
         {"StencilBeginNode", nullptr, true, {}},
         {"StencilEndNode", nullptr, true, {}},
         {"LuaTouchNode", nullptr, true, {}},

@@ -1,7 +1,9 @@
 #include "Extends/converter/NodeSet.h"
+#include "Extends/node/ElfGrayNode.h"
 #include "Extends/node/ElfLayer.h"
 #include "Extends/node/ElfNode.h"
 #include "Extends/node/ElfScene.h"
+#include "Extends/node/ShieldNode.h"
 #include "engine/base/String.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -101,7 +103,7 @@ ELF_PENDING(TimeNode, TimeNode)
 ELF_PENDING(FollowNode, FollowNode)
 ELF_PENDING(HoldAndFollowNode, HoldAndFollowNode)
 ELF_PENDING(HoldNode, HoldNode)
-ELF_PENDING(ShieldNode, ShieldNode)
+ELF_CHECKED(ShieldNode, ShieldNode)
 ELF_PENDING(LinearLayoutNode, LinearLayoutNode)
 ELF_PENDING(ClickNode, ClickNode)
 ELF_PENDING(ProgressNode, ProgressNode)
@@ -124,7 +126,7 @@ ELF_PENDING(ElfMotionKeyNode, ElfMotionKeyNode)
 ELF_PENDING(FlashMainNode, FlashMainNode)
 ELF_PENDING(ClipNode, ClipNode)
 ELF_PENDING(Layout2DNode, Layout2DNode)
-ELF_PENDING(ElfGrayNode, ElfGrayNode)
+ELF_CHECKED(ElfGrayNode, ElfGrayNode)
 ELF_PENDING(StencilBeginNode, StencilBeginNode)
 ELF_PENDING(StencilEndNode, StencilEndNode)
 ELF_PENDING(LuaTouchNode, LuaTouchNode)
