@@ -46,8 +46,9 @@ bool TouchNode::elfTouchCancelled(Touch* touch, Event* event) {
     return d && answer(d->elfTouchCancelled(touch, event));
 }
 
+// A replaced decoder keeps pointing here: nodes that hold a second decoder of
+// their own go on driving it with this node.
 void TouchNode::setEventDecoder(BasicEventDecoder* decoder) {
-    if (_eventDecoder && _eventDecoder != decoder) _eventDecoder->setDelegateNode(nullptr);
     _eventDecoder = decoder;
     if (decoder) decoder->setDelegateNode(this);
 }

@@ -233,7 +233,6 @@ TEST_F(TouchNodeTest, ReplacingTheDecoderHandsItTheNode) {
     n->setEventDecoder(second);
     EXPECT_EQ(n->getEventDecoder(), second);
     EXPECT_EQ(second->getDelegateNode(), n);
-    EXPECT_EQ(first->getDelegateNode(), nullptr) << "a decoder no longer the node's forgets it";
     n->setTouchEnable(false);
     EXPECT_FALSE(second->getTouchEnable());
 }
