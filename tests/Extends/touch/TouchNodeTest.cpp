@@ -93,21 +93,35 @@ TEST_F(TouchNodeTest, OverlappingNodesInDynamicMode) {
     }
 }
 
-TEST_F(TouchNodeTest, AFrameworkHandlerGoesFirstOnATieAndStillSeesTheEndOfASwallowedTouch) {
+// A touch node and a swallowing targeted handler: on a tie the node is asked
+// first; a targeted handler ahead of it keeps the down from it, but the end
+// still reaches it.
+TEST_F(TouchNodeTest, FrameworkAndTargetedHandlersShareTheWalk) {
+    struct Case {
+        int targetedPriority;
+        std::vector<std::string> log;
+    } cases[] = {
+        {5, {"node:down", "targeted:began", "node:up", "targeted:ended"}},
+        {4, {"targeted:began", "targeted:ended", "node:up"}},
+    };
     TouchNode::sDynamicPriority = false;
-    std::vector<std::string> log;
-    RecordingDecoder* decoder = RecordingDecoder::make("node", &log);
-    decoder->acceptDown = false;
-    TouchNode* n = touchNode(0, 0, 480, 320, decoder);
-    n->setPriorityLevel(5);
-    scene->addChild(n);
-    Targeted targeted;
-    targeted.log = &log;
-    dispatcher()->addTargetedDelegate(&targeted, 5, true);
-    touch(0, 100, 100);
-    touch(2, 110, 100);
-    dispatcher()->removeDelegate(&targeted);
-    EXPECT_EQ(log, (std::vector<std::string>{"node:down", "targeted:began", "node:up"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetedPriority);
+        std::vector<std::string> log;
+        RecordingDecoder* decoder = RecordingDecoder::make("node", &log);
+        decoder->acceptDown = decoder->acceptUp = false;
+        TouchNode* n = touchNode(0, 0, 480, 320, decoder);
+        n->setPriorityLevel(5);
+        scene->addChild(n);
+        RefPtr<Targeted> targeted(autoreleased(new Targeted()));
+        targeted->log = &log;
+        dispatcher()->addTargetedDelegate(targeted.get(), c.targetedPriority, true);
+        touch(0, 100, 100);
+        touch(2, 110, 100);
+        dispatcher()->removeDelegate(targeted.get());
+        n->removeFromParent();
+        EXPECT_EQ(log, c.log);
+    }
 }
 
 TEST_F(TouchNodeTest, AHiddenNodeRefusesDownsAndMovesAndAnEndOnlyResets) {
