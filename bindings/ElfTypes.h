@@ -19,7 +19,13 @@
 #include "app/TriggerListener.h"
 #include "app/TriggerScriptAdapter.h"
 #include "Extends/EventDecode/BasicEventDecoder.h"
+#include "Extends/node/ElfGrayNode.h"
 #include "Extends/node/ShieldNode.h"
 #include "Extends/node/TouchNode.h"
+#include "Extends/utils/MusicFactory.h"
+#include "engine/renderer/ShaderProgram.h"
+
+// The program type the grey node's binding names.
+typedef engine::ShaderProgram CCGLProgram;
 
 using namespace elf;

@@ -80,7 +80,15 @@ TEST_F(ElfBinding, EveryBoundNameIsThere) {
          "getElfLayer getRootElfLayer getElfNode getRootElfNode getButtonNode getRootButtonNode getInputTextNode "
          "getRootInputTextNode getMultiAnimateNode getRootMultiAnimateNode getRenderNode getRootRenderNode "
          "getMapContainerNode getRootMapContainerNode getListContainerNode getRootListContainerNode getAddColorNode "
-         "getRootgetAddColorNode getScale9Node getRootScale9Node getElf3DLayer getRootElf3DLayer"},
+         "getRootgetAddColorNode getScale9Node getRootScale9Node getElf3DLayer getRootElf3DLayer getElfGrayNode "
+         "getRootElfGrayNode"},
+        {"ElfGrayNode", "new new_local delete initWithTexture setShaderProgram create setGrayEnabled getGrayEnabled draw"},
+        {"MusicFactory",
+         "preloadBackgroundMusic playBackgroundMusic stopBackgroundMusic pauseBackgroundMusic resumeBackgroundMusic "
+         "rewindBackgroundMusic willPlayBackgroundMusic isBackgroundMusicPlaying getBackgroundMusicVolume "
+         "setBackgroundMusicVolume getEffectsVolume setEffectsVolume playEffect pauseEffect pauseAllEffects "
+         "resumeEffect resumeAllEffects stopEffect stopAllEffects preloadEffect unloadEffect setListener "
+         "resetListener getBackgroundMusic luaEnd"},
     };
     for (const auto& c : surface) {
         std::string code = std::string("local missing = {} for name in ('") + c.names +
@@ -164,6 +172,21 @@ TEST_F(ElfBinding, ResourcesAndTheLoaderFromScripts) {
     step();
     EXPECT_EQ(eval("result = table.concat(reports, ' ') .. ' ' .. queued:getWidth()"), "100 20");
     EXPECT_EQ(eval("queued = nil result = tostring(ElfLoader:shared():getLoadEnable())"), "false");
+}
+
+TEST_F(ElfBinding, GreyNodesFromScriptsAndNodeSets) {
+    EXPECT_EQ(eval(R"(
+        local g = ElfGrayNode:create()
+        g:setResid("red.png")
+        local set = NodeSet:create()
+        set:put("g", g)
+        set:put("n", ElfNode:create())
+        local found = set:getElfGrayNode("g")
+        local was = found:getGrayEnabled()
+        found:setGrayEnabled(false)
+        result = table.concat({tostring(was), tostring(g:getGrayEnabled()), g:getWidth(),
+                               tostring(set:getElfGrayNode("n")), tostring(set:getElfNode("g") == g)}, " "))"),
+              "true false 20 nil true");
 }
 
 TEST_F(ElfBinding, WrongArgumentsRaiseTheBindingsErrors) {
