@@ -62,6 +62,13 @@ TEST_F(TouchNodeTest, DynamicPrioritiesFollowTheVisitOrder) {
     touch(2, 20, 20);
     EXPECT_EQ(dispatcher()->getElfHandlers().front()->getDelegate(), static_cast<TouchDelegate*>(later));
     EXPECT_EQ(dispatcher()->getElfHandlers().back()->getDelegate(), static_cast<TouchDelegate*>(parent));
+    // A hidden node still takes its number; its subtree is not visited and keeps the old ones.
+    parent->setVisible(false);
+    child->setPriorityLevel(99);
+    step();
+    EXPECT_EQ(parent->getPriorityLevel(), 0);
+    EXPECT_EQ(child->getPriorityLevel(), 99);
+    EXPECT_EQ(later->getPriorityLevel(), -1);
 }
 
 // Two overlapping nodes: the later one drawn is asked first, the earlier one
