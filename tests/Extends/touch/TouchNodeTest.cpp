@@ -29,18 +29,19 @@ class TouchNodeTest : public TouchTest {};
 
 TEST_F(TouchNodeTest, RegisteredExactlyWhileInTheRunningScene) {
     TouchNode::sDynamicPriority = false;
-    TouchNode* n = touchNode(0, 0, 100, 100, RecordingDecoder::make());
+    // Held here: the frame's pool drain leaves the scene as its only other owner.
+    engine::RefPtr<TouchNode> n(touchNode(0, 0, 100, 100, RecordingDecoder::make()));
     EXPECT_EQ(n->getPriorityLevel(), 128);
     n->setPriorityLevel(7);
     scene->addChild(n);
     ASSERT_NE(n->getTouchHandler(), nullptr);
-    EXPECT_EQ(dispatcher()->findElfHandler(n), n->getTouchHandler());
+    EXPECT_EQ(dispatcher()->findElfHandler(n.get()), n->getTouchHandler());
     EXPECT_EQ(n->getTouchHandler()->getPriority(), 7);
     step();
     EXPECT_EQ(n->getTouchHandler()->getPriority(), 7) << "static mode keeps the registered priority";
     n->removeFromParent();
     EXPECT_EQ(n->getTouchHandler(), nullptr);
-    EXPECT_EQ(dispatcher()->findElfHandler(n), nullptr);
+    EXPECT_EQ(dispatcher()->findElfHandler(n.get()), nullptr);
 }
 
 TEST_F(TouchNodeTest, DynamicPrioritiesFollowTheVisitOrder) {
