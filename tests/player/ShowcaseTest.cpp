@@ -97,10 +97,22 @@ TEST(Player, ScriptErrorsAreLoggedAndTheGameRunsOn) {
           f);
     fclose(f);
     std::string out;
-    EXPECT_EQ(runPlayer("--headless --plain-scripts --frames 30 " + game, &out), 7) << out;
+    std::string logFile = outDir() + "/erroring.log";
+    std::remove(logFile.c_str());
+    EXPECT_EQ(runPlayer("--headless --plain-scripts --frames 30 --log " + logFile + " " + game, &out), 7) << out;
     EXPECT_NE(out.find("[LUA ERROR]"), std::string::npos) << out;
     EXPECT_NE(out.find("boom in a handler"), std::string::npos) << out;
     EXPECT_NE(out.find("enterGame!"), std::string::npos) << out; // the boot went on after the error
+    // --log keeps a copy of the log, down to the exit request.
+    FILE* lf = fopen(logFile.c_str(), "r");
+    ASSERT_NE(lf, nullptr);
+    std::string logged;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, lf)) > 0) logged.append(buf, n);
+    fclose(lf);
+    EXPECT_NE(logged.find("boom in a handler"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("script asked to exit with status 7"), std::string::npos) << logged;
 }
 
 TEST(Player, BadGameFoldersAndTimelinesStopWithStatus2) {
