@@ -79,6 +79,16 @@ TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     EXPECT_NE(out.find("[Lua]:load script/showcase/sprites.lua."), std::string::npos) << out;
 }
 
+TEST(Showcase, TapsLandOnTheDesignAreaOfALetterboxedWindow) {
+    std::string out;
+    int rc = runPlayer("--headless --plain-scripts --size 1280x720 --frames 60 --writable " + outDir() +
+                           "/writable-wide --input " ELF_SOURCE_DIR "/tests/player/showcase_wide_tap.timeline " ELF_SOURCE_DIR
+                           "/samples/showcase",
+                       &out);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("[Lua]:load script/showcase/sprites.lua."), std::string::npos) << out;
+}
+
 TEST(Player, ScriptErrorsAreLoggedAndTheGameRunsOn) {
     std::string game = outDir() + "/erroring";
     std::string cmd = "mkdir -p " + game + "/script";
