@@ -1,3 +1,4 @@
+#include "ScriptEval.h"
 #include "ElfTestSupport.h"
 #include "script/ScriptFixture.h"
 #include "Extends/converter/XMLFactory.h"
@@ -22,17 +23,7 @@ protected:
         XMLFactory::setManifestToLayerOrScene(true);
         ElfTest::TearDown();
     }
-    // Runs code that sets the global `result`; returns it as text.
-    std::string eval(const std::string& code) {
-        std::string wrapped = "local ok, e = pcall(function() " + code + " end) if not ok then result = 'error: ' .. tostring(e) end";
-        EXPECT_EQ(lua->executeString(wrapped.c_str()), 0);
-        lua_State* L = lua->getLuaState();
-        lua_getglobal(L, "result");
-        const char* s = lua_tostring(L, -1);
-        std::string v = s ? s : "nil";
-        lua_pop(L, 1);
-        return v;
-    }
+    std::string eval(const std::string& code) { return testing_support::evalScript(lua, code); }
     engine::LuaEngine* lua = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "ScriptEval.h"
 #include "ElfTestSupport.h"
 #include "Extends/node/TouchNode.h"
 #include "engine/script/LuaEngine.h"
@@ -23,18 +24,7 @@ protected:
         TouchNode::sDynamicPriority = savedDynamic;
         ElfTest::TearDown();
     }
-    // Runs code that sets the global `result`; returns it as text, or the error.
-    std::string eval(const std::string& code) {
-        std::string wrapped =
-            "result = nil local ok, e = pcall(function() " + code + " end) if not ok then result = 'error: ' .. tostring(e) end";
-        EXPECT_EQ(lua->executeString(wrapped.c_str()), 0);
-        lua_State* L = lua->getLuaState();
-        lua_getglobal(L, "result");
-        const char* s = lua_tostring(L, -1);
-        std::string v = s ? s : "nil";
-        lua_pop(L, 1);
-        return v;
-    }
+    std::string eval(const std::string& code) { return testing_support::evalScript(lua, code); }
     LuaEngine* lua = nullptr;
     bool savedDynamic = false;
 };
