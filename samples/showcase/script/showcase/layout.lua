@@ -26,6 +26,13 @@ function M.build(app)
     local frame = set:getElfNode("frame")
     frame:runAction(CCRepeatForever:create(CCSequence:createWithTwoActions(
         CCScaleTo:create(1.2, 1.15), CCScaleTo:create(1.2, 1.0))))
+    -- The same ball in colour and through the grey program, as disabled buttons show.
+    for i, grey in ipairs({false, true}) do
+        local ball = grey and ElfGrayNode:create() or ElfNode:create()
+        ball:setResid("ball_red.png")
+        ball:setPosition(ccp(-420 + (i - 1) * 80, -220))
+        layer:addChild(ball)
+    end
     local note = ui.label("built from layout/framework.xml and layout/star.xml", 20, ccc3(200, 200, 230))
     note:setPosition(ccp(ui.W / 2, 60))
     scene:addChild(note)
