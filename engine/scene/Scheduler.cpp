@@ -18,30 +18,23 @@ Scheduler::~Scheduler() {
         if (!e->removed && e->target) e->target->release();
 }
 
-bool Scheduler::Timer::tick(float dt) {
+bool Scheduler::Timer::advance(float dt, float& since) {
     elapsed += dt;
     if (useDelay) {
-        if (elapsed + kTimerEpsilon >= delay) {
-            float since = elapsed;
-            elapsed -= delay;
-            if (elapsed < 0) elapsed = 0;
-            useDelay = false;
-            ++timesExecuted;
-            if (fn) fn(since);
-            if (!runForever && timesExecuted > repeat) return true;
-        }
-        return false;
-    }
-    if (elapsed + kTimerEpsilon >= interval) {
-        float since = elapsed;
+        if (elapsed + kTimerEpsilon < delay) return false;
+        since = elapsed;
+        elapsed -= delay;
+        if (elapsed < 0) elapsed = 0;
+        useDelay = false;
+    } else {
+        if (elapsed + kTimerEpsilon < interval) return false;
+        since = elapsed;
         elapsed -= interval;
         // A frame longer than the interval fires once, not in a burst.
         if (elapsed < 0 || elapsed >= interval) elapsed = 0;
-        ++timesExecuted;
-        if (fn) fn(since);
-        if (!runForever && timesExecuted > repeat) return true;
     }
-    return false;
+    ++timesExecuted;
+    return true;
 }
 
 void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused) {
@@ -347,8 +340,13 @@ void Scheduler::update(float dt) {
         for (size_t k = 0; k < e->timers.size(); ++k) {
             Timer* t = e->timers[k].get();
             if (t->removed) continue;
-            bool finished = t->tick(dt);
-            if (finished && !t->removed && k < e->timers.size() && e->timers[k].get() == t) {
+            float since = 0;
+            if (!t->advance(dt, since)) continue;
+            bool finished = t->finished();
+            // Called on a copy: the callback may unschedule itself, which drops t->fn.
+            auto fn = t->fn;
+            if (fn) fn(since);
+            if (finished && !t->removed) {
                 t->removed = true;
                 t->fn = nullptr;
                 _needsCompaction = true;
@@ -358,25 +356,22 @@ void Scheduler::update(float dt) {
         target->release();
     }
 
+    // Entries only move on compaction, which waits for the end of the update, so an
+    // index still names the same entry after its callback ran.
     size_t nf = _functions.size();
     for (size_t i = 0; i < nf && i < _functions.size(); ++i) {
-        if (_functions[i].removed || _functions[i].paused) continue;
-        unsigned int id = _functions[i].id;
-        Timer copy = _functions[i].timer; // run on a copy: the callback may add functions
-        bool finished = copy.tick(dt);
-        for (auto& f : _functions)
-            if (f.id == id) {
-                if (!f.removed) {
-                    copy.fn = f.timer.fn;
-                    f.timer = copy;
-                    if (finished) {
-                        f.removed = true;
-                        f.timer.fn = nullptr;
-                        _needsCompaction = true;
-                    }
-                }
-                break;
-            }
+        FunctionEntry& f = _functions[i];
+        if (f.removed || f.paused) continue;
+        float since = 0;
+        if (!f.timer.advance(dt, since)) continue;
+        bool finished = f.timer.finished();
+        auto fn = f.timer.fn; // the callback may add entries (moving the vector) or remove itself
+        if (fn) fn(since);
+        if (finished && !_functions[i].removed) {
+            _functions[i].removed = true;
+            _functions[i].timer.fn = nullptr;
+            _needsCompaction = true;
+        }
     }
 
     --_updating;

@@ -74,7 +74,9 @@ private:
         float interval = 0, delay = 0, elapsed = 0;
         unsigned int repeat = kRepeatForever, timesExecuted = 0;
         bool useDelay = false, runForever = true, removed = false;
-        bool tick(float dt); // returns true when the timer is finished
+        // Advances by dt; true when the callback is due, with the time since its last call.
+        bool advance(float dt, float& since);
+        bool finished() const { return !runForever && timesExecuted > repeat; }
     };
     struct TimerElement {
         Ref* target = nullptr; // retained while the element exists
