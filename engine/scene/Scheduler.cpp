@@ -58,8 +58,6 @@ void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int p
             return;
         }
     }
-    auto pw = _pausedWithoutEntries.find(target);
-    if (pw != _pausedWithoutEntries.end()) paused = true;
     UpdateEntry e;
     e.target = target;
     e.fn = std::move(fn);
@@ -100,7 +98,7 @@ Scheduler::TimerElement* Scheduler::timerElement(Ref* target, bool create, bool 
     auto e = std::make_unique<TimerElement>();
     e->target = target;
     target->retain();
-    e->paused = paused || _pausedWithoutEntries.count(target) > 0;
+    e->paused = paused;
     TimerElement* raw = e.get();
     _timers.push_back(std::move(e));
     _timerIndex[target] = raw;
@@ -266,16 +264,13 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::pauseTarget(Ref* target) {
     if (!target) return;
-    bool found = false;
-    if (TimerElement* e = timerElement(target, false, false)) { e->paused = true; found = true; }
+    if (TimerElement* e = timerElement(target, false, false)) e->paused = true;
     auto it = _updateIndex.find(target);
-    if (it != _updateIndex.end()) { _updates[it->second].paused = true; found = true; }
-    (void)found;
+    if (it != _updateIndex.end()) _updates[it->second].paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target) {
     if (!target) return;
-    _pausedWithoutEntries.erase(target);
     if (TimerElement* e = timerElement(target, false, false)) e->paused = false;
     auto it = _updateIndex.find(target);
     if (it != _updateIndex.end()) _updates[it->second].paused = false;
@@ -303,18 +298,14 @@ void Scheduler::compact() {
         e->timers.erase(std::remove_if(e->timers.begin(), e->timers.end(),
                                        [](const std::unique_ptr<Timer>& t) { return t->removed; }),
                         e->timers.end());
-    std::vector<Ref*> emptied;
-    for (auto& e : _timers)
-        if (!e->removed && e->timers.empty()) emptied.push_back(e->target);
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(),
                                  [](const std::unique_ptr<TimerElement>& e) { return e->removed; }),
                   _timers.end());
     _functions.erase(std::remove_if(_functions.begin(), _functions.end(),
                                     [](const FunctionEntry& f) { return f.removed; }),
                      _functions.end());
-    // Keep elements of targets with no timers left: their paused state still matters
-    // to timers scheduled later.  Elements are dropped only with the target.
-    (void)emptied;
+    // Elements of targets with no timers left stay: their paused state still
+    // applies to timers scheduled later. They go with unscheduleAllForTarget.
 }
 
 void Scheduler::update(float dt) {

@@ -110,7 +110,6 @@ private:
     std::vector<std::unique_ptr<TimerElement>> _timers;
     std::unordered_map<Ref*, TimerElement*> _timerIndex;
     std::vector<FunctionEntry> _functions;
-    std::unordered_map<Ref*, bool> _pausedWithoutEntries; // paused targets that have no entries yet
     unsigned int _nextFunctionId = 1;
     unsigned long long _nextOrder = 1;
     int _updating = 0;
