@@ -301,9 +301,20 @@ void Director::drawScene() {
     }
     _secondsPerFrame = float(Clock::monotonicSeconds() - started);
 
-    if (!_frameListeners.empty()) {
-        auto copy = _frameListeners;
-        for (auto& l : copy) l.fn();
+    // Listeners added while these run wait for the next frame; removed ones are
+    // skipped and dropped afterwards, so a steady frame copies nothing.
+    _dispatchingListeners = true;
+    for (size_t i = 0, n = _frameListeners.size(); i < n; ++i) {
+        if (!_frameListeners[i].fn) continue;
+        auto fn = _frameListeners[i].fn; // it may remove itself while it runs
+        fn();
+    }
+    _dispatchingListeners = false;
+    if (_listenersRemoved) {
+        _frameListeners.erase(std::remove_if(_frameListeners.begin(), _frameListeners.end(),
+                                             [](const Listener& l) { return !l.fn; }),
+                              _frameListeners.end());
+        _listenersRemoved = false;
     }
     if (_view) _view->swapBuffers();
 }
@@ -349,6 +360,12 @@ int Director::addFrameListener(std::function<void()> fn) {
 }
 
 void Director::removeFrameListener(int id) {
+    if (_dispatchingListeners) {
+        for (auto& l : _frameListeners)
+            if (l.id == id) l.fn = nullptr;
+        _listenersRemoved = true;
+        return;
+    }
     _frameListeners.erase(std::remove_if(_frameListeners.begin(), _frameListeners.end(),
                                          [id](const Listener& l) { return l.id == id; }),
                           _frameListeners.end());

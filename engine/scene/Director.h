@@ -158,6 +158,7 @@ private:
     };
     std::vector<Listener> _frameListeners;
     int _nextListener = 1;
+    bool _dispatchingListeners = false, _listenersRemoved = false;
 };
 
 } // namespace engine
