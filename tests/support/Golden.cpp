@@ -1,24 +1,16 @@
 #include "Golden.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include <cstdlib>
-#include <sys/stat.h>
 
 using namespace engine;
 
 namespace testing_support {
 
-static void makeDirs(const std::string& dir) {
-    std::string acc;
-    for (size_t i = 0; i < dir.size(); ++i) {
-        acc += dir[i];
-        if (dir[i] == '/' || i + 1 == dir.size()) mkdir(acc.c_str(), 0755);
-    }
-}
-
 bool writePNG(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
     size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos) makeDirs(path.substr(0, slash));
+    if (slash != std::string::npos) FileUtils::createDirectory(path.substr(0, slash));
     RefPtr<Image> img(autoreleased(new Image()));
     if (!img->initWithRawData(rgba.data(), width, height, false)) return false;
     return img->saveToFile(path, false);
