@@ -14,6 +14,16 @@ app.screens = {
     {name = "layout", title = "layout"},
     {name = "effects", title = "effects"},
     {name = "services", title = "services"},
+    {name = "curves", title = "curves"},
+    {name = "gestures", title = "gestures"},
+    {name = "controllers", title = "controllers"},
+    {name = "containers", title = "containers"},
+    {name = "keyframes", title = "keyframes"},
+    {name = "network", title = "network"},
+    {name = "lists", title = "lists"},
+    {name = "flash", title = "flash"},
+    {name = "textclock", title = "textclock"},
+    {name = "dials", title = "dials"},
 }
 
 local function transitionTo(scene, kind)
