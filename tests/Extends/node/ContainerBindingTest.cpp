@@ -1,0 +1,65 @@
+#include "ScriptEval.h"
+#include "ElfTestSupport.h"
+#include "Extends/node/ElfScene.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/scene/Director.h"
+#include "lua/Lua_extends.h"
+#include <lua.hpp>
+
+using namespace engine;
+using namespace elf;
+
+namespace {
+
+// Scripts build the container, clip and delegate nodes through the binding.
+class ContainerBinding : public elf_testing::ElfTest {
+protected:
+    void SetUp() override {
+        ElfTest::SetUp();
+        ScriptEngineManager::getInstance()->removeScriptEngine();
+        Lua_extends::init_lua_extends();
+        lua = ScriptEngineManager::getInstance()->getScriptEngine();
+        ASSERT_NE(lua, nullptr);
+    }
+    std::string eval(const std::string& code) { return testing_support::evalScript(lua, code); }
+    std::string missing(const char* cls, const char* names) {
+        return eval(std::string("local missing = {} for name in ('") + names +
+                    "'):gmatch('%S+') do if type(" + cls +
+                    "[name]) ~= 'function' then missing[#missing + 1] = name end end "
+                    "result = table.concat(missing, ' ')");
+    }
+    LuaEngine* lua = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContainerBinding, DelegateNodes) {
+    EXPECT_EQ(missing("ElfDelegateNode",
+                      "new new_local delete setResid setAnchorPoint setContentSize getContentSize updateColor "
+                      "updateDelegateNodeContentSize draw"),
+              "");
+    EXPECT_EQ(missing("DelegateDrawNode", "new new_local delete create setDelegateNode"), "");
+    EXPECT_EQ(eval("result = tostring(rawget(ElfDelegateNode, 'create')) .. ' ' .. "
+                   "tostring(rawget(ElfDelegateNode, 'setDelegateNode'))"),
+              "nil nil");
+
+    // The size a script reads is its own copy, good after the nodes are gone;
+    // and a proxy nobody keeps lets go of the delegate it drew.
+    RefPtr<ElfNode> shown = ElfNode::create();
+    lua_State* L = lua->getLuaState();
+    lua->pushObject(shown.get(), "ElfNode");
+    lua_setglobal(L, "shown");
+    EXPECT_EQ(eval(R"(
+        local pic = ElfNode:create()
+        pic:setResid("red.png")
+        local proxy = DelegateDrawNode:create()
+        proxy:setDelegateNode(pic)
+        keptSize = proxy:getContentSize()
+        DelegateDrawNode:create():setDelegateNode(shown)
+        result = keptSize.width)"),
+              "20");
+    EXPECT_GT(shown->retainCount(), 1u);
+    step();
+    EXPECT_EQ(shown->retainCount(), 1u);
+    EXPECT_EQ(eval("result = keptSize.width .. ' ' .. keptSize.height"), "20 10");
+}
