@@ -107,6 +107,20 @@ TEST_F(ElfBinding, ScriptsBuildAndPlaceFrameworkNodes) {
               "150 50 0 0 3 255 127 0 127 nil true 300");
 }
 
+TEST_F(ElfBinding, ContentSizeIsACopyThatOutlivesItsNode) {
+    EXPECT_EQ(eval(R"(
+        local n = ElfNode:new_local()
+        n:setContentSize(CCSize(20, 10))
+        local s = n:getContentSize()
+        n:setContentSize(CCSize(1, 2))
+        n = nil
+        collectgarbage()
+        local other = ElfNode:create()
+        other:setContentSize(CCSize(99, 99))
+        result = s.width .. " " .. s.height)"),
+              "20 10");
+}
+
 TEST_F(ElfBinding, ScenesNodeSetsAndHelpers) {
     EXPECT_EQ(eval(R"(
         local scene = ElfScene:create()

@@ -1,5 +1,6 @@
 #include "ScriptFixture.h"
 #include "LogCapture.h"
+#include "ScriptEval.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
@@ -243,6 +244,62 @@ TEST_F(ScriptTest, ValueTypesAndConstructors) {
         local bb = n:boundingBox() assert(bb.size.width == 8)
     )"));
 }
+
+// A value a getter returns is the script's own copy: changing the object
+// afterwards leaves it as it was.
+struct ValueGetterCase {
+    const char* make;   // builds `o`
+    const char* get;    // the getter called on `o`
+    const char* change; // code that changes what the getter reads
+};
+
+class ValueGetterTest : public ScriptTest, public ::testing::WithParamInterface<ValueGetterCase> {};
+
+TEST_P(ValueGetterTest, ResultIsACopyTheScriptOwns) {
+    const ValueGetterCase& c = GetParam();
+    std::string code = std::string(R"(
+        local function dump(v)
+            local out = {}
+            for _, k in ipairs({'x', 'y', 'width', 'height', 'r', 'g', 'b', 'a'}) do
+                local ok, f = pcall(function() return v[k] end)
+                if ok and type(f) == 'number' then out[#out + 1] = k .. '=' .. f end
+            end
+            for _, k in ipairs({'origin', 'size'}) do
+                local ok, f = pcall(function() return v[k] end)
+                if ok and type(f) == 'userdata' then out[#out + 1] = k .. '(' .. dump(f) .. ')' end
+            end
+            return table.concat(out, ' ')
+        end
+        local o = )") + c.make + "\n local v = o:" + c.get + "()\n local before = dump(v)\n assert(before ~= '', 'no fields')\n" +
+                       c.change + "\n collectgarbage()\n result = (dump(v) == before) and 'same' or (before .. ' -> ' .. dump(v))";
+    EXPECT_EQ(testing_support::evalScript(engine, code), "same") << c.make << ":" << c.get;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Getters, ValueGetterTest,
+    ::testing::Values(
+        ValueGetterCase{"CCNode:create()", "getPosition", "o:setPosition(ccp(50, 60))"},
+        ValueGetterCase{"CCNode:create()", "getAnchorPoint", "o:setAnchorPoint(ccp(0.25, 0.75))"},
+        ValueGetterCase{"CCNode:create() o:setContentSize(CCSizeMake(4, 4)) o:setAnchorPoint(ccp(0.5, 0.5))",
+                        "getAnchorPointInPoints", "o:setContentSize(CCSizeMake(40, 80))"},
+        ValueGetterCase{"CCNode:create()", "getContentSize", "o:setContentSize(CCSizeMake(7, 8))"},
+        ValueGetterCase{"CCSprite:create()", "getColor", "o:setColor(ccc3(1, 2, 3))"},
+        ValueGetterCase{"CCSprite:create()", "getDisplayedColor", "o:setColor(ccc3(1, 2, 3))"},
+        ValueGetterCase{"CCLayerColor:create()", "getColor", "o:setColor(ccc3(9, 8, 7))"},
+        ValueGetterCase{"CCSprite:create()", "getTextureRect", "o:setTextureRect(CCRectMake(1, 2, 3, 4))"},
+        ValueGetterCase{"CCLabelTTF:create('a', 'Arial', 12)", "getDimensions",
+                        "o:setDimensions(CCSizeMake(30, 40))"},
+        ValueGetterCase{"CCProgressTimer:create(CCSprite:create())", "getMidpoint", "o:setMidpoint(ccp(0.1, 0.9))"},
+        ValueGetterCase{"CCProgressTimer:create(CCSprite:create())", "getBarChangeRate",
+                        "o:setBarChangeRate(ccp(0, 1))"},
+        ValueGetterCase{"CCScale9Sprite:create()", "getCapInsets", "o:setCapInsets(CCRectMake(1, 1, 2, 2))"},
+        ValueGetterCase{"CCScale9Sprite:create()", "getPreferredSize", "o:setPreferredSize(CCSizeMake(20, 30))"},
+        ValueGetterCase{"CCParticleSystemQuad:create()", "getSourcePosition", "o:setSourcePosition(ccp(5, 6))"},
+        ValueGetterCase{"CCParticleSystemQuad:create()", "getPosVar", "o:setPosVar(ccp(5, 6))"},
+        ValueGetterCase{"CCSpriteFrame:createWithTexture(nil, CCRectMake(0, 0, 2, 2))", "getRect",
+                        "o:setRect(CCRectMake(1, 1, 5, 5))"},
+        ValueGetterCase{"CCSpriteFrame:createWithTexture(nil, CCRectMake(0, 0, 2, 2))", "getOffset",
+                        "o:setOffset(ccp(3, 3))"}));
 
 TEST_F(ScriptTest, ContainersAndStrings) {
     ASSERT_TRUE(run(R"(
