@@ -2,7 +2,8 @@
 #  - pushes of pointers go through elf_tolua_push, which maps engine objects to
 #    one script value each;
 #  - LUA_FUNCTION parameters accept script functions and arrive as handlers;
-#  - operations implemented outside their class report their script name.
+#  - operations implemented outside their class report their script name;
+#  - read-only fields refuse assignment instead of being shadowed by it.
 if(NOT EXISTS "${IN}")
   message(FATAL_ERROR "tolua++ produced no output (${IN})")
 endif()
@@ -25,6 +26,10 @@ string(REGEX REPLACE
 string(REGEX REPLACE
   "in function 'elfx_[A-Za-z0-9]+_([A-Za-z0-9_]+)'"
   "in function '\\1'" code "${code}")
+
+string(REGEX REPLACE
+  "tolua_variable\\(tolua_S,(\"[A-Za-z0-9_]+\"),([A-Za-z0-9_]+),NULL\\)"
+  "tolua_variable(tolua_S,\\1,\\2,elf_tolua_readonly)" code "${code}")
 
 file(WRITE "${OUT}.tmp" "${code}")
 file(RENAME "${OUT}.tmp" "${OUT}")

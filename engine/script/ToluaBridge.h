@@ -35,6 +35,12 @@ inline int elf_tolua_isfunction(lua_State* L, int lo, tolua_Error* err) {
     return engine::script::isFunction(L, lo, err);
 }
 
+// Setter of a read-only field: without it tolua++ would let an assignment
+// shadow the field for every later reader.
+inline int elf_tolua_readonly(lua_State* L) {
+    return luaL_error(L, "attempt to assign a read-only field");
+}
+
 inline int elf_tolua_ref_function(lua_State* L, int lo) { return engine::script::refFunction(L, lo); }
 
 #define tolua_function(L, name, func) ::engine::script::registerFunction((L), (name), (func))
