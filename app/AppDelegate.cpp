@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 #include "lua/XXTeaLuaLoader.h"
+#include "network/BlockData.h"
 
 // The layout factory and the touch nodes belong to the framework; the boot sets
 // their switches once they are part of the build.
@@ -55,6 +56,7 @@ void AppDelegate::enterGame() {
     const HostSettings& settings = HostSettings::current();
     engine::LuaEngine::defaultEngine();
     engine::FileUtils::getInstance()->setResourceKey(settings.resourceKey);
+    block_set_generator(settings.blockSeedMultiplier, settings.blockSeedIncrement);
     XXTeaLuaLoader::mCompressed = settings.compressedModules;
     XXTeaLuaLoader::setXXTeaKey(settings.scriptKey.empty() ? nullptr : settings.scriptKey.c_str());
     FontManager::getInstance()->setFontMap(settings.fontMap.c_str());

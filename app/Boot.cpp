@@ -1,10 +1,12 @@
 #include "app/Boot.h"
 #include "app/AppDelegate.h"
+#include "app/HostSettings.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "lua/Lua_extends.h"
+#include "network/BlockData.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ elf::AppDelegate* sApp = nullptr;
 bool elf_library_load() {
     if (!sLoaded) {
         sLoaded = true;
+        const elf::HostSettings& settings = elf::HostSettings::current();
+        block_set_generator(settings.blockSeedMultiplier, settings.blockSeedIncrement);
         sExtendsOpened = Lua_extends::init_lua_extends();
     }
     return sExtendsOpened;

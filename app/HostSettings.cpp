@@ -6,6 +6,9 @@
 #ifndef ELF_SCRIPT_KEY
 #error "ELF_SCRIPT_KEY comes from the build configuration"
 #endif
+#if !defined(ELF_BLOCK_SEED_MULTIPLIER) || !defined(ELF_BLOCK_SEED_INCREMENT)
+#error "the block seed generator comes from the build configuration"
+#endif
 #ifndef ELF_MODULES_COMPRESSED
 #define ELF_MODULES_COMPRESSED 1
 #endif
@@ -17,6 +20,8 @@ HostSettings HostSettings::defaults() {
     s.resourceKey = ELF_RESOURCE_KEY;
     s.scriptKey = ELF_SCRIPT_KEY;
     s.compressedModules = ELF_MODULES_COMPRESSED != 0;
+    s.blockSeedMultiplier = ELF_BLOCK_SEED_MULTIPLIER;
+    s.blockSeedIncrement = ELF_BLOCK_SEED_INCREMENT;
     return s;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace elf {
@@ -16,6 +17,9 @@ struct HostSettings {
     std::string fontMap = "config/FontMap.plist";
     std::string languageMap = "language/Localizable_cn.plist";
     bool displayStats = true;
+    // The block protocol's seed generator, shared with the game server.
+    uint32_t blockSeedMultiplier = 0;
+    uint32_t blockSeedIncrement = 0;
 
     // The build configuration's values.
     static HostSettings defaults();

@@ -1,6 +1,7 @@
 #include "lua/Lua_extends.h"
 #include "engine/base/Log.h"
 #include "engine/script/LuaEngine.h"
+#include "network/BlockSocket.h"
 #include <lua.hpp>
 
 extern "C" {
@@ -69,6 +70,7 @@ void Lua_extends::openOn(lua_State* L) {
     openModule(L, luaopen_lfs, "lfs");
     openModule(L, luaopen_luacurl, "luacurl");
     openModule(L, luaopen_LuaXML_lib, "LuaXML_lib");
+    BlockSocket::install();
     openModule(L, luaopen_socket_scripts, "socket_scripts");
     openModule(L, luaopen_snapshot, "snapshot");
     lua_settop(L, 0);
