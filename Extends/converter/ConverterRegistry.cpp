@@ -1,7 +1,10 @@
 #include "Extends/converter/ConverterRegistry.h"
+#include "Extends/converter/ClipNodeConverter.h"
 #include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
+#include "Extends/converter/LinearLayoutNodeConverter.h"
 #include "Extends/converter/ManifestConverter.h"
+#include "Extends/converter/OrientationHelper.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 
 #include <cstring>
@@ -53,7 +56,10 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"ClickNode", nullptr, true, {}},
         {"HoldNode", nullptr, true, {}},
         {"ShieldNode", make<ShieldNodeConverter>, true, touchNodeAttributes({{"ShieldInOrOut", AttrKind::Boolean}})},
-        {"LinearLayoutNode", nullptr, true, {}},
+        {"LinearLayoutNode", make<LinearLayoutNodeConverter>, true,
+         {{"Orientation", AttrKind::Words, OrientationHelper::isWord},
+          {"CalcSizeWithScale", AttrKind::Boolean},
+          {"AutoLayout", AttrKind::Boolean}}},
         {"ProgressNode", nullptr, true, {}},
         {"AnimateNode", nullptr, true, {}},
         {"AnimateFrameNode", nullptr, true, {}},
@@ -73,7 +79,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"PullDownNode", nullptr, true, {}},
         {"ElfMotionKeyNode", nullptr, true, {}},
         {"ElfMotionNode", nullptr, true, {}},
-        {"ClipNode", nullptr, true, {}},
+        {"ClipNode", make<ClipNodeConverter>, true, {{"IsClipable", AttrKind::Boolean}}},
         {"Layout2DNode", nullptr, true, {}},
         {"ElfGrayNode", make<ElfGrayNodeConverter>, true, {}},
         {"StencilBeginNode", nullptr, true, {}},

@@ -1,8 +1,10 @@
 #include "Extends/converter/NodeSet.h"
+#include "Extends/node/ClipNode.h"
 #include "Extends/node/ElfGrayNode.h"
 #include "Extends/node/ElfLayer.h"
 #include "Extends/node/ElfNode.h"
 #include "Extends/node/ElfScene.h"
+#include "Extends/node/LinearLayoutNode.h"
 #include "Extends/node/ShieldNode.h"
 #include "engine/base/String.h"
 #include "engine/scene/Scene.h"
@@ -104,7 +106,7 @@ ELF_PENDING(FollowNode, FollowNode)
 ELF_PENDING(HoldAndFollowNode, HoldAndFollowNode)
 ELF_PENDING(HoldNode, HoldNode)
 ELF_CHECKED(ShieldNode, ShieldNode)
-ELF_PENDING(LinearLayoutNode, LinearLayoutNode)
+ELF_CHECKED(LinearLayoutNode, LinearLayoutNode)
 ELF_PENDING(ClickNode, ClickNode)
 ELF_PENDING(ProgressNode, ProgressNode)
 ELF_PENDING(AnimateNode, AnimateNode)
@@ -113,7 +115,7 @@ ELF_PENDING(RectangleNode, RectangleNode)
 ELF_PENDING(MultiAnimateNode, MultiSimpleAnimateNode)
 ELF_PENDING(PuppyNode, PuppyNode)
 ELF_PENDING(RenderNode, ElfRenderTexture)
-ELF_PENDING(ListContainerNode, LinearLayoutNode)
+ELF_CHECKED(ListContainerNode, LinearLayoutNode)
 ELF_PENDING(Elf3DLayer, Elf3DLayer)
 ELF_PENDING(Elf3DNode, Elf3DNode)
 ELF_PENDING(CoverFlowNode, CoverFlowNode)
@@ -124,7 +126,7 @@ ELF_PENDING(PullDownNode, PullDownNode)
 ELF_PENDING(ElfMotionNode, ElfMotionNode)
 ELF_PENDING(ElfMotionKeyNode, ElfMotionKeyNode)
 ELF_PENDING(FlashMainNode, FlashMainNode)
-ELF_PENDING(ClipNode, ClipNode)
+ELF_CHECKED(ClipNode, ClipNode)
 ELF_PENDING(Layout2DNode, Layout2DNode)
 ELF_CHECKED(ElfGrayNode, ElfGrayNode)
 ELF_PENDING(StencilBeginNode, StencilBeginNode)

@@ -63,3 +63,29 @@ TEST_F(ContainerBinding, DelegateNodes) {
     EXPECT_EQ(shown->retainCount(), 1u);
     EXPECT_EQ(eval("result = keptSize.width .. ' ' .. keptSize.height"), "20 10");
 }
+
+TEST_F(ContainerBinding, LinesAndClips) {
+    EXPECT_EQ(missing("LinearLayoutNode",
+                      "new new_local delete layout setNeedLayout getOrientation setOrientation create "
+                      "getCalcSizeWithScale setCalcSizeWithScale getAutoLayout setAutoLayout onEnter onExit update visit"),
+              "");
+    EXPECT_EQ(missing("ClipNode", "new new_local delete getClipable setClipable isInClipSize create visit"), "");
+    EXPECT_EQ(eval(R"(
+        local line = LinearLayoutNode:create()
+        line:setOrientation(Vertical)
+        local a = ElfNode:create() a:setContentSize(CCSize(40, 10))
+        local b = ElfNode:create() b:setContentSize(CCSize(60, 30))
+        line:addChild(a) line:addChild(b)
+        line:layout()
+        local clip = ClipNode:create()
+        local was = clip:getClipable()
+        clip:setClipable(false)
+        local set = NodeSet:create()
+        set:put("line", line) set:put("clip", clip)
+        result = table.concat({line:getWidth(), line:getHeight(), a:getPosition().y, b:getPosition().y,
+                               tostring(was), tostring(clip:getClipable()), tostring(clip:isInClipSize(0, 0)),
+                               tostring(set:getLinearLayoutNode("line") == line),
+                               tostring(set:getListContainerNode("line") == line),
+                               tostring(set:getClipNode("clip") == clip), tostring(set:getClipNode("line"))}, " "))"),
+              "60 40 15 -5 true false false true true true nil");
+}
