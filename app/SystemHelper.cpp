@@ -3,6 +3,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/text/GlyphCache.h"
 #include "engine/script/LuaEngine.h"
 #include <string>
 #include <sys/time.h>
@@ -58,6 +59,7 @@ const char* SystemHelper::getSystemName() { return mSystem; }
 void SystemHelper::cleanUnusedTexture() {
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::GlyphCache::getInstance()->clear();
 }
 
 int SystemHelper::getPlatFormID() { return 2; }

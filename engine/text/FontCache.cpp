@@ -1,5 +1,6 @@
 #include "engine/text/FontCache.h"
 #include "engine/base/Log.h"
+#include "engine/text/GlyphCache.h"
 #include "engine/platform/FileUtils.h"
 #include <fontconfig/fontconfig.h>
 #include <hb-ft.h>
@@ -70,6 +71,8 @@ FontCache::~FontCache() {
 }
 
 void FontCache::purge() {
+    // Cached glyphs name their faces by address.
+    GlyphCache::getInstance()->clear();
     _byName.clear();
     _faces.clear();
     _latin = _cjk = nullptr;

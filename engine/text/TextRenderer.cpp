@@ -1,12 +1,14 @@
 #include "engine/text/TextRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/text/FontCache.h"
+#include "engine/text/GlyphCache.h"
 #include <ft2build.h>
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -59,19 +61,38 @@ void coverPixel(Canvas& c, int x, int y, float coverage) {
     v = std::max(v, coverage);
 }
 
-// Renders an outline glyph to a coverage bitmap (replacing `glyph`, which the
-// caller still frees) and hands each pixel to `put`.
-template <class Put>
-void rasterize(FT_Glyph& glyph, int penX, int penY, Put put) {
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return;
+// Renders an outline glyph to coverage bytes (replacing `glyph`, which the
+// caller still frees).
+GlyphCoverage rasterize(FT_Glyph& glyph) {
+    GlyphCoverage out;
+    GlyphCache::getInstance()->countRasterization();
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return out;
     auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bm = bg->bitmap;
-    for (unsigned int row = 0; row < bm.rows; ++row) {
-        const unsigned char* src = bm.buffer + ptrdiff_t(row) * bm.pitch;
-        for (unsigned int col = 0; col < bm.width; ++col) {
-            if (src[col]) put(penX + bg->left + int(col), penY - bg->top + int(row), float(src[col]) / 255.0f);
-        }
+    out.left = bg->left;
+    out.top = bg->top;
+    out.width = int(bm.width);
+    out.rows = int(bm.rows);
+    out.pixels.resize(size_t(bm.width) * bm.rows);
+    for (unsigned int row = 0; row < bm.rows; ++row)
+        std::copy_n(bm.buffer + ptrdiff_t(row) * bm.pitch, bm.width, out.pixels.begin() + ptrdiff_t(row) * bm.width);
+    return out;
+}
+
+// Hands each covered pixel of a coverage placed at the pen (penX, penY) to `put`.
+template <class Put>
+void drawCoverage(const GlyphCoverage& c, int penX, int penY, Put put) {
+    for (int row = 0; row < c.rows; ++row) {
+        const uint8_t* src = c.pixels.data() + size_t(row) * c.width;
+        for (int col = 0; col < c.width; ++col)
+            if (src[col]) put(penX + c.left + col, penY - c.top + row, float(src[col]) / 255.0f);
     }
+}
+
+uint32_t floatBits(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
 void gaussianBlur(std::vector<float>& a, int w, int h, float blur) {
@@ -195,35 +216,64 @@ bool TextRenderer::render(const std::vector<TextRun>& runs, const TextStyle& sty
             stroker = nullptr;
     }
 
+    GlyphCache* cache = GlyphCache::getInstance();
     for (const PlacedGlyph& g : layout.glyphs()) {
-        if (!g.face || !g.face->setPixelSize(g.size)) continue;
-        FT_Face face = g.face->ftFace();
-        if (FT_Load_Glyph(face, g.glyph, kLoadFlags) != 0) continue;
-        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
-        FT_Outline* outline = &face->glyph->outline;
-        if (g.italic) {
-            FT_Matrix slant = {0x10000, FT_Fixed(kItalicSlant * 0x10000), 0, 0x10000};
-            FT_Outline_Transform(outline, &slant);
-        }
-        if (g.bold) FT_Outline_Embolden(outline, FT_Pos(std::max(1.0f, g.size / 24.0f) * 64));
+        if (!g.face) continue;
         const float px = originX + g.x, py = originY + g.y;
         const int ix = int(std::floor(px)), iy = int(std::floor(py));
         // Sub-pixel pen positions keep the spacing the shaper asked for.
-        FT_Outline_Translate(outline, FT_Pos((px - float(ix)) * 64), -FT_Pos((py - float(iy)) * 64));
+        const FT_Pos phaseX = FT_Pos((px - float(ix)) * 64), phaseY = FT_Pos((py - float(iy)) * 64);
 
-        FT_Glyph glyph = nullptr;
-        if (FT_Get_Glyph(face->glyph, &glyph) != 0) continue;
-        if (stroker) {
-            FT_Glyph border = nullptr;
-            if (FT_Glyph_Copy(glyph, &border) == 0) {
-                if (FT_Glyph_Stroke(&border, stroker, 1) == 0)
-                    rasterize(border, ix, iy, [&](int x, int y, float c) { coverPixel(canvas, x, y, c); });
-                FT_Done_Glyph(border);
+        GlyphCache::Key fillKey;
+        fillKey.face = g.face;
+        fillKey.glyph = g.glyph;
+        fillKey.sizeBits = floatBits(g.size);
+        fillKey.phaseX = uint8_t(phaseX);
+        fillKey.phaseY = uint8_t(phaseY);
+        fillKey.bold = g.bold;
+        fillKey.italic = g.italic;
+        GlyphCache::Key borderKey = fillKey;
+        borderKey.strokeBits = floatBits(style.strokeSize);
+
+        const GlyphCoverage* fill = cache->find(fillKey);
+        const GlyphCoverage* border = stroker ? cache->find(borderKey) : nullptr;
+        GlyphCoverage newFill, newBorder;
+        const bool needFill = !fill, needBorder = stroker && !border;
+        if (needFill || needBorder) {
+            if (!g.face->setPixelSize(g.size)) continue;
+            FT_Face face = g.face->ftFace();
+            if (FT_Load_Glyph(face, g.glyph, kLoadFlags) != 0) continue;
+            if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+            FT_Outline* outline = &face->glyph->outline;
+            if (g.italic) {
+                FT_Matrix slant = {0x10000, FT_Fixed(kItalicSlant * 0x10000), 0, 0x10000};
+                FT_Outline_Transform(outline, &slant);
             }
+            if (g.bold) FT_Outline_Embolden(outline, FT_Pos(std::max(1.0f, g.size / 24.0f) * 64));
+            FT_Outline_Translate(outline, phaseX, -phaseY);
+
+            FT_Glyph glyph = nullptr;
+            if (FT_Get_Glyph(face->glyph, &glyph) != 0) continue;
+            if (needBorder) {
+                FT_Glyph stroked = nullptr;
+                if (FT_Glyph_Copy(glyph, &stroked) == 0) {
+                    if (FT_Glyph_Stroke(&stroked, stroker, 1) == 0) newBorder = rasterize(stroked);
+                    FT_Done_Glyph(stroked);
+                }
+                border = &newBorder;
+            }
+            if (needFill) {
+                newFill = rasterize(glyph);
+                fill = &newFill;
+            }
+            FT_Done_Glyph(glyph);
         }
+        if (border) drawCoverage(*border, ix, iy, [&](int x, int y, float c) { coverPixel(canvas, x, y, c); });
         Color4F color = clamp(g.color);
-        rasterize(glyph, ix, iy, [&](int x, int y, float c) { blendPixel(canvas, x, y, color, c); });
-        FT_Done_Glyph(glyph);
+        drawCoverage(*fill, ix, iy, [&](int x, int y, float c) { blendPixel(canvas, x, y, color, c); });
+        // Stored only after drawing: an insert may evict what find handed out.
+        if (needBorder) cache->insert(borderKey, std::move(newBorder));
+        if (needFill) cache->insert(fillKey, std::move(newFill));
     }
     if (stroker) FT_Stroker_Done(stroker);
 

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "LogCapture.h"
 #include "app/SystemHelper.h"
+#include "engine/text/GlyphCache.h"
 #include <set>
 
 using app_testing::AppTest;
@@ -98,3 +99,12 @@ TEST_F(AppTest, SystemNameAndClock) {
 }
 
 } // namespace
+
+TEST(SystemHelperCleanUp, ForgetsCachedGlyphs) {
+    engine::GlyphCache::Key key;
+    key.glyph = 7;
+    engine::GlyphCache::getInstance()->insert(key, engine::GlyphCoverage());
+    ASSERT_NE(engine::GlyphCache::getInstance()->find(key), nullptr);
+    SystemHelper::cleanUnusedTexture();
+    EXPECT_EQ(engine::GlyphCache::getInstance()->find(key), nullptr);
+}
