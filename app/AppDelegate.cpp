@@ -8,7 +8,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 #include "lua/XXTeaLuaLoader.h"

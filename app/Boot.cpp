@@ -3,7 +3,7 @@
 #include "app/HostSettings.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/scene/Director.h"
 #include "lua/Lua_extends.h"
 #include "network/BlockData.h"
@@ -55,7 +55,7 @@ void elf_app_will_enter_foreground() {
 
 #if __has_include(<jni.h>)
 #include <jni.h>
-#include "engine/platform/JniHelper.h"
+#include "engine/java/JniHelper.h"
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     engine::JniHelper::setJavaVM(vm);
     elf_library_load();

@@ -1,5 +1,5 @@
 #include "app/DirectorHelper.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/scene/Director.h"
 
 namespace elf {

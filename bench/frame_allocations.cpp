@@ -7,7 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionMotion.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Director.h"

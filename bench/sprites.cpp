@@ -2,7 +2,7 @@
 // Figure: update + visit + draw time per frame and draw calls per frame.
 // Anchor: the same 10,000 quads handed straight to the quad renderer, no scene walk.
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/Renderer.h"

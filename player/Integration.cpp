@@ -3,8 +3,8 @@
 #include "app/HostSettings.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "engine/platform/GLView.h"
-#include "engine/platform/java/EditTextDialog.h"
+#include "engine/view/GLView.h"
+#include "engine/java/EditTextDialog.h"
 #include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 #include <lua.hpp>

@@ -4,7 +4,7 @@
 #include "Timeline.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/scene/Director.h"
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #include "Extends/utils/ClipHelper.h"
 #include "Extends/utils/NodeHelper.h"
 #include "engine/base/Assert.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

@@ -3,13 +3,16 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Geometry.h"
 #include "engine/renderer/GL.h"
-#include "engine/text/FontDefinition.h"
 #include <string>
 
 namespace engine {
 
 class Image;
 class ShaderProgram;
+// Text makes textures, so its types stay above the renderer.
+struct FontDefinition;
+enum class TextHAlignment;
+enum class TextVAlignment;
 
 // A GL texture with its pixel size and content size in points.
 class Texture2D : public Ref {

@@ -1,7 +1,7 @@
 #include "engine/script/LuaEngine.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Assert.h"
-#include "engine/base/NotificationCenter.h"
+#include "engine/scene/NotificationCenter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"

@@ -1,6 +1,6 @@
 #include "GLFixture.h"
 #include "app/DirectorHelper.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/scene/Director.h"
 
 namespace {

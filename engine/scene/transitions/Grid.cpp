@@ -1,6 +1,6 @@
 #include "engine/scene/transitions/Grid.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/Renderer.h"

@@ -3,7 +3,7 @@
 #include "Extends/EventDecode/BasicEventDecoder.h"
 #include "Extends/node/ElfScene.h"
 #include "Extends/node/TouchNode.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/scene/Director.h"
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ElfTestSupport.h"
 #include "Extends/node/ElfScene.h"
 #include "Extends/utils/ClipHelper.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/scene/Director.h"
 

@@ -5,7 +5,7 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/MatrixStack.h"
-#include "engine/renderer/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -1,5 +1,5 @@
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/NotificationCenter.h"
+#include "engine/scene/NotificationCenter.h"
 #include "engine/base/String.h"
 #include "engine/input/IMEDispatcher.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "GLFixture.h"
 #include "Golden.h"
 #include "TestImages.h"
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Director.h"

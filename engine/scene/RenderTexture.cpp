@@ -1,4 +1,4 @@
-#include "engine/renderer/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

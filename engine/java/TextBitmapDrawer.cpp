@@ -1,6 +1,6 @@
-#include "engine/platform/java/TextBitmapDrawer.h"
-#include "engine/platform/java/JavaClasses.h"
-#include "engine/platform/java/NativeCallbacks.h"
+#include "engine/java/TextBitmapDrawer.h"
+#include "engine/java/JavaClasses.h"
+#include "engine/java/NativeCallbacks.h"
 #include "engine/scene/Director.h"
 #include "engine/text/TextRenderer.h"
 

@@ -1,8 +1,8 @@
-#include "engine/platform/java/RichLabelBitmapDrawer.h"
+#include "engine/java/RichLabelBitmapDrawer.h"
 #include "engine/base/Log.h"
-#include "engine/platform/java/JavaClasses.h"
-#include "engine/platform/java/NativeCallbacks.h"
-#include "engine/platform/java/TextBitmapDrawer.h"
+#include "engine/java/JavaClasses.h"
+#include "engine/java/NativeCallbacks.h"
+#include "engine/java/TextBitmapDrawer.h"
 #include "engine/text/RichMarkup.h"
 #include "engine/text/TextRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/GLView.h"
+#include "engine/view/GLView.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/java/NativeCallbacks.h"
+#include "engine/java/NativeCallbacks.h"
 #include "engine/base/Log.h"
 #ifdef ELF_REAL_JNI
 #include <jni.h>

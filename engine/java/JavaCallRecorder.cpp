@@ -1,5 +1,5 @@
-#include "engine/platform/java/JavaCallRecorder.h"
-#include "engine/platform/java/JavaClasses.h"
+#include "engine/java/JavaCallRecorder.h"
+#include "engine/java/JavaClasses.h"
 
 namespace engine {
 namespace java {

@@ -1,4 +1,4 @@
-#include "engine/base/NotificationCenter.h"
+#include "engine/scene/NotificationCenter.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "engine/platform/JniHelper.h"
+#include "engine/java/JniHelper.h"
 #include "engine/base/Log.h"
-#include "engine/platform/java/DesktopJava.h"
+#include "engine/java/DesktopJava.h"
 #include <cstring>
 #include <map>
 #include <tuple>

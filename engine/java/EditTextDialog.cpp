@@ -1,6 +1,6 @@
-#include "engine/platform/java/EditTextDialog.h"
-#include "engine/platform/java/EngineHelperJni.h"
-#include "engine/platform/java/JavaClasses.h"
+#include "engine/java/EditTextDialog.h"
+#include "engine/java/EngineHelperJni.h"
+#include "engine/java/JavaClasses.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Utf8.h"
 

@@ -1,5 +1,5 @@
-#include "engine/platform/java/EllipsisHelper.h"
-#include "engine/platform/java/JavaClasses.h"
+#include "engine/java/EllipsisHelper.h"
+#include "engine/java/JavaClasses.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/text/Utf8.h"

@@ -1,6 +1,6 @@
-#include "engine/platform/java/EngineHelperJni.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/java/JavaClasses.h"
+#include "engine/java/EngineHelperJni.h"
+#include "engine/java/JniHelper.h"
+#include "engine/java/JavaClasses.h"
 #include <vector>
 
 namespace engine {

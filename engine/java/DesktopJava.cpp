@@ -1,9 +1,9 @@
-#include "engine/platform/java/DesktopJava.h"
-#include "engine/platform/java/EditTextDialog.h"
-#include "engine/platform/java/EllipsisHelper.h"
-#include "engine/platform/java/JavaCallRecorder.h"
-#include "engine/platform/java/RichLabelBitmapDrawer.h"
-#include "engine/platform/java/TextBitmapDrawer.h"
+#include "engine/java/DesktopJava.h"
+#include "engine/java/EditTextDialog.h"
+#include "engine/java/EllipsisHelper.h"
+#include "engine/java/JavaCallRecorder.h"
+#include "engine/java/RichLabelBitmapDrawer.h"
+#include "engine/java/TextBitmapDrawer.h"
 
 namespace engine {
 namespace java {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/JniHelper.h"
+#include "engine/java/JniHelper.h"
 
 namespace engine {
 namespace java {
