@@ -1,5 +1,6 @@
 #include "Extends/converter/ConverterRegistry.h"
 #include "Extends/converter/ClipNodeConverter.h"
+#include "Extends/converter/AnimateNodeConverter.h"
 #include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
 #include "Extends/converter/LinearLayoutNodeConverter.h"
@@ -61,14 +62,16 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
           {"CalcSizeWithScale", AttrKind::Boolean},
           {"AutoLayout", AttrKind::Boolean}}},
         {"ProgressNode", nullptr, true, {}},
-        {"AnimateNode", nullptr, true, {}},
-        {"AnimateFrameNode", nullptr, true, {}},
+        {"AnimateNode", make<AnimateNodeConverter>, true, {{"UpdateRate", AttrKind::Float}, {"Paused", AttrKind::Boolean}}},
+        {"AnimateFrameNode", make<AnimateFrameNodeConverter>, true, {{"FrameTime", AttrKind::Float}}},
         {"RectangleNode", nullptr, true, {}},
         {"BezierNode", nullptr, true, {}},
         {"BlinkNode", nullptr, true, {}},
         {"RenderNode", nullptr, true, {}},
-        {"SimpleAnimateNode", nullptr, true, {}},
-        {"MultiAnimateNode", nullptr, true, {}},
+        {"SimpleAnimateNode", make<SimpleAnimateNodeConverter>, true,
+         {{"Paused", AttrKind::Boolean}, {"FrameDelay", AttrKind::Float}, {"AutoFree", AttrKind::Boolean},
+          {"ProgressTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"ResidArray", AttrKind::Text}}},
+        {"MultiAnimateNode", make<MultiSimpleAnimateNodeConverter>, true, {{"AnimateState", AttrKind::Text}}},
         {"PuppyNode", nullptr, true, {}},
         {"Elf3DNode", nullptr, true, {}},
         {"Elf3DLayer", nullptr, true, {}},
@@ -99,7 +102,9 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"KeyFrameNode", nullptr, false, {}},
         {"Joint9Node", nullptr, true, {}},
         {"TrainNode", nullptr, true, {}},
-        {"JointAnimateNode", nullptr, true, {}},
+        {"JointAnimateNode", make<JointAnimateNodeConverter>, true,
+         {{"FrameDelay", AttrKind::Float}, {"ResidArray0", AttrKind::Text}, {"ResidArray1", AttrKind::Text},
+          {"ResidArray2", AttrKind::Text}, {"Loop0", AttrKind::Int}, {"Loop1", AttrKind::Int}, {"Loop2", AttrKind::Int}}},
         {"AddColorNode", nullptr, true, {}},
         {"BMFontNode", nullptr, true, {}},
         {"Scale9Node", nullptr, true, {}},

@@ -1,6 +1,10 @@
 #include "Extends/converter/NodeSet.h"
 #include "Extends/node/ClipNode.h"
 #include "Extends/node/ElfGrayNode.h"
+#include "Extends/node/animate/AnimateNode.h"
+#include "Extends/node/animate/JointAnimateNode.h"
+#include "Extends/node/animate/MultiSimpleAnimateNode.h"
+#include "Extends/node/animate/SimpleAnimateNode.h"
 #include "Extends/node/ElfLayer.h"
 #include "Extends/node/ElfNode.h"
 #include "Extends/node/ElfScene.h"
@@ -109,10 +113,10 @@ ELF_CHECKED(ShieldNode, ShieldNode)
 ELF_CHECKED(LinearLayoutNode, LinearLayoutNode)
 ELF_PENDING(ClickNode, ClickNode)
 ELF_PENDING(ProgressNode, ProgressNode)
-ELF_PENDING(AnimateNode, AnimateNode)
-ELF_PENDING(SimpleAnimateNode, SimpleAnimateNode)
+ELF_CHECKED(AnimateNode, AnimateNode)
+ELF_CHECKED(SimpleAnimateNode, SimpleAnimateNode)
 ELF_PENDING(RectangleNode, RectangleNode)
-ELF_PENDING(MultiAnimateNode, MultiSimpleAnimateNode)
+ELF_CHECKED(MultiAnimateNode, MultiSimpleAnimateNode)
 ELF_PENDING(PuppyNode, PuppyNode)
 ELF_PENDING(RenderNode, ElfRenderTexture)
 ELF_CHECKED(ListContainerNode, LinearLayoutNode)
@@ -142,7 +146,7 @@ ELF_PENDING(FitAllNode, FitAllNode)
 ELF_PENDING(ColorClickNode, ColorClickNode)
 ELF_PENDING(Joint9Node, Joint9Node)
 ELF_PENDING(TrainNode, TrainNode)
-ELF_PENDING(JointAnimateNode, JointAnimateNode)
+ELF_CHECKED(JointAnimateNode, JointAnimateNode)
 ELF_PENDING(BMFontNode, BMFontNode)
 ELF_PENDING(Scale9Node, Scale9Node)
 
