@@ -6,7 +6,7 @@
 #include "engine/text/GlyphCache.h"
 #include "engine/script/LuaEngine.h"
 #include <string>
-#include <sys/time.h>
+#include "engine/platform/Clock.h"
 
 namespace elf {
 
@@ -43,11 +43,7 @@ int SystemHelper::random(int min, int max) {
     return static_cast<int>(min + nextValue() % span);
 }
 
-uint64_t SystemHelper::currentTimeMillis() {
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
-    return static_cast<uint64_t>(tv.tv_sec) * 1000 + static_cast<uint64_t>(tv.tv_usec) / 1000;
-}
+uint64_t SystemHelper::currentTimeMillis() { return engine::Clock::currentTimeMillis(); }
 
 void SystemHelper::setSystemName(const char* name) {
     systemName() = name ? name : "";

@@ -1,5 +1,6 @@
 #include "lua/Lua_extends.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/script/LuaEngine.h"
 #include "network/BlockSocket.h"
 #include <lua.hpp>
@@ -43,6 +44,22 @@ void preload(lua_State* L, const char* name, lua_CFunction opener) {
     lua_pop(L, 2);
 }
 
+// os.clock reads the engine's processor clock, which follows a fixed frame step
+// when the host runs one; os.time and os.date stay on the calendar.
+int osClock(lua_State* L) {
+    lua_pushnumber(L, engine::Clock::processorClockSeconds());
+    return 1;
+}
+
+void replaceOsClock(lua_State* L) {
+    lua_getglobal(L, "os");
+    if (lua_istable(L, -1)) {
+        lua_pushcfunction(L, osClock);
+        lua_setfield(L, -2, "clock");
+    }
+    lua_pop(L, 1);
+}
+
 // Every state the engine makes gets the bindings and extensions, so a script
 // engine created later (after a host removed the first one) is complete too.
 int openEverything(lua_State* L) {
@@ -60,6 +77,7 @@ void Lua_extends::openOn(lua_State* L) {
     lua_pushboolean(L, 1);
     lua_setfield(L, LUA_REGISTRYINDEX, kOpenedFlag);
 
+    replaceOsClock(L);
     tolua_engine_open(L);
 
     tolua_elf_open(L);

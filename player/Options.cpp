@@ -12,6 +12,7 @@ const char* usage() {
            "  --size WxH          frame size in pixels (default 960x640)\n"
            "  --frames N          quit after N frames\n"
            "  --fixed-dt S        advance the clock S seconds per frame (default 1/60 when headless)\n"
+           "  --real-clocks       under a fixed step, keep the millisecond, processor and monotonic clocks real\n"
            "  --screenshot PATH   write a PNG of the last frame at exit\n"
            "  --input FILE        replay an input timeline\n"
            "  --record FILE       record the window's input as a timeline\n"
@@ -54,6 +55,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.frames = int(n);
+        } else if (a == "--real-clocks") {
+            o.realClocks = true;
         } else if (a == "--fixed-dt") {
             if (!(v = need(i, "--fixed-dt"))) return false;
             char* end = nullptr;

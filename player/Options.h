@@ -9,6 +9,7 @@ struct Options {
     int width = 960, height = 640;
     int frames = 0;          // 0 = until quit
     float fixedDt = -1;      // < 0: 1/60 headless, real clock in a window
+    bool realClocks = false; // under a fixed step, scripts and decoders still read the system clocks
     std::string screenshot;  // written at exit
     std::string input;       // timeline to replay
     std::string record;      // timeline to write

@@ -3,6 +3,7 @@
 #include "Options.h"
 #include "Timeline.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/view/GLView.h"
 #include "engine/platform/Image.h"
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
     Director* director = Director::getInstance();
     float fixedDt = opt.fixedDt > 0 ? opt.fixedDt : (opt.headless ? 1.0f / 60 : 0.f);
     director->setFixedDeltaTime(fixedDt);
+    // Motion clocks follow the step too, so a replay lands the same on any machine.
+    if (fixedDt > 0 && !opt.realClocks) Clock::setFixedStep(fixedDt);
 
     int exitCode = 0;
     bool quit = false;

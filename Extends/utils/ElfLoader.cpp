@@ -8,7 +8,8 @@ using namespace engine;
 
 namespace elf {
 
-static int64_t steadyMillis() { return int64_t(std::floor(Clock::monotonicSeconds() * 1000.0)); }
+// The loader's slice is a budget inside one frame: always the real clock.
+static int64_t steadyMillis() { return int64_t(std::floor(Clock::realMonotonicSeconds() * 1000.0)); }
 static ElfLoader::TimeSource sTimeSource = steadyMillis;
 
 void ElfLoader::setTimeSource(TimeSource source) { sTimeSource = source ? source : steadyMillis; }

@@ -267,7 +267,8 @@ void Director::calculateDeltaTime() {
 }
 
 void Director::drawScene() {
-    double started = Clock::monotonicSeconds();
+    double started = Clock::realMonotonicSeconds();
+    Clock::advanceFrame();
     calculateDeltaTime();
     if (!_paused) _scheduler->update(_deltaTime);
 
@@ -299,7 +300,7 @@ void Director::drawScene() {
         _accumDt = 0;
         _framesInWindow = 0;
     }
-    _secondsPerFrame = float(Clock::monotonicSeconds() - started);
+    _secondsPerFrame = float(Clock::realMonotonicSeconds() - started);
 
     // Listeners added while these run wait for the next frame; removed ones are
     // skipped and dropped afterwards, so a steady frame copies nothing.

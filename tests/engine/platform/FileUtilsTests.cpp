@@ -266,4 +266,26 @@ TEST(Clock, ReadingsAreConsistent) {
     EXPECT_LE(c0, engine::Clock::processorClockSeconds());
 }
 
+TEST(Clock, FixedStepAdvancesOncePerFrameAndRealClocksStayReal) {
+    using engine::Clock;
+    Clock::setFixedStep(0.02);
+    uint64_t ms = Clock::currentTimeMillis();
+    double cpu = Clock::processorClockSeconds(), mono = Clock::monotonicSeconds();
+    volatile double sink = 0;
+    for (int i = 0; i < 200000; ++i) sink = sink + i * 0.5;
+    EXPECT_EQ(ms, Clock::currentTimeMillis()) << "nothing moves between frames";
+    EXPECT_EQ(cpu, Clock::processorClockSeconds());
+    for (int frame = 1; frame <= 500; ++frame) Clock::advanceFrame();
+    EXPECT_EQ(ms + 10000, Clock::currentTimeMillis()) << "500 steps of 20 ms, no drift";
+    EXPECT_NEAR(cpu + 10.0, Clock::processorClockSeconds(), 1e-9);
+    EXPECT_NEAR(mono + 10.0, Clock::monotonicSeconds(), 1e-9);
+    EXPECT_LT(Clock::realMonotonicSeconds(), Clock::monotonicSeconds()) << "the real clock did not jump 10 s";
+
+    Clock::setFixedStep(0);
+    EXPECT_EQ(0.0, Clock::getFixedStep());
+    double real = Clock::realMonotonicSeconds();
+    EXPECT_LE(real, Clock::monotonicSeconds());
+    EXPECT_LT(Clock::monotonicSeconds() - real, 5.0) << "back on the system clock";
+}
+
 } // namespace
