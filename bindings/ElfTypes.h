@@ -19,6 +19,14 @@
 #include "app/TriggerListener.h"
 #include "app/TriggerScriptAdapter.h"
 #include "Extends/EventDecode/BasicEventDecoder.h"
+#include "Extends/EventDecode/ButtonEventDecoder.h"
+#include "Extends/node/ButtonNode.h"
+#include "Extends/node/CheckBoxNode.h"
+#include "Extends/node/ClickNode.h"
+#include "Extends/node/ColorClickNode.h"
+#include "Extends/node/ElfMenuItem.h"
+#include "Extends/node/ElfMenuItemSprite.h"
+#include "Extends/node/HoldNode.h"
 #include "Extends/node/ElfGrayNode.h"
 #include "Extends/node/ShieldNode.h"
 #include "Extends/node/TouchNode.h"
@@ -27,5 +35,7 @@
 
 // The program type the grey node's binding names.
 typedef engine::ShaderProgram CCGLProgram;
+// The native menu handler of the menu items' target forms.
+typedef engine::SEL_MenuHandler SEL_MenuHandler;
 
 using namespace elf;

@@ -1,8 +1,13 @@
 #include "Extends/converter/ConverterRegistry.h"
+#include "Extends/converter/ButtonNodeConverter.h"
+#include "Extends/converter/CheckBoxNodeConverter.h"
+#include "Extends/converter/ClickNodeConverter.h"
 #include "Extends/converter/ClipNodeConverter.h"
 #include "Extends/converter/AnimateNodeConverter.h"
+#include "Extends/converter/ColorClickNodeConverter.h"
 #include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
+#include "Extends/converter/HoldNodeConverter.h"
 #include "Extends/converter/LinearLayoutNodeConverter.h"
 #include "Extends/converter/ManifestConverter.h"
 #include "Extends/converter/OrientationHelper.h"
@@ -37,7 +42,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
     static const std::vector<ConverterEntry> kEntries = {
         {"manifest", make<ManifestConverter>, false, {}},
         {"ElfNode", make<ElfNodeConverter>, true, {}},
-        {"ButtonNode", nullptr, true, {}},
+        {"ButtonNode", make<ButtonNodeConverter>, true, touchNodeAttributes({{"NormalResid", AttrKind::Text}, {"PressedResid", AttrKind::Text}, {"InvalidResid", AttrKind::Text}, {"TouchEnable", AttrKind::Boolean}, {"TouchGiveUpOnMoveOrOutOfRange", AttrKind::Boolean}})},
         {"MapNode", nullptr, true, {}},
         {"MapContainerNode", nullptr, true, {}},
         {"ListNode", nullptr, true, {}},
@@ -54,8 +59,8 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"TimeNode", nullptr, true, {}},
         {"FollowNode", nullptr, true, {}},
         {"HoldAndFollowNode", nullptr, true, {}},
-        {"ClickNode", nullptr, true, {}},
-        {"HoldNode", nullptr, true, {}},
+        {"ClickNode", make<ClickNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
+        {"HoldNode", make<HoldNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"HoldTime", AttrKind::Int}})},
         {"ShieldNode", make<ShieldNodeConverter>, true, touchNodeAttributes({{"ShieldInOrOut", AttrKind::Boolean}})},
         {"LinearLayoutNode", make<LinearLayoutNodeConverter>, true,
          {{"Orientation", AttrKind::Words, OrientationHelper::isWord},
@@ -88,14 +93,14 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"StencilBeginNode", nullptr, true, {}},
         {"StencilEndNode", nullptr, true, {}},
         {"LuaTouchNode", nullptr, true, {}},
-        {"CheckBoxNode", nullptr, true, {}},
+        {"CheckBoxNode", make<CheckBoxNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"LabelNode", nullptr, true, {}},
         {"RichLabelNode", nullptr, true, {}},
         {"FitPositionNode", nullptr, true, {}},
         {"FitScaleNode", nullptr, true, {}},
         {"FitSizeNode", nullptr, true, {}},
         {"FitAllNode", nullptr, true, {}},
-        {"ColorClickNode", nullptr, true, {}},
+        {"ColorClickNode", make<ColorClickNodeConverter>, true, touchNodeAttributes({{"NormalColor", AttrKind::Color}, {"PressedColor", AttrKind::Color}, {"InvalidColor", AttrKind::Color}, {"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"FlashMainNode", nullptr, true, {}},
         {"KeyStorageNode", nullptr, false, {}},
         {"KeyFrameArrayNode", nullptr, false, {}},

@@ -1,4 +1,5 @@
 #include "Extends/utils/NodeHelper.h"
+#include "Extends/node/ButtonNode.h"
 #include "Extends/node/ElfNode.h"
 #include "Extends/utils/IClipable.h"
 #include "engine/base/Assert.h"
@@ -102,11 +103,11 @@ Node* NodeHelper::toCCNode(Ref* object) { return dynamic_cast<Node*>(object); }
 Sprite* NodeHelper::toCCSprite(Node* node) { return dynamic_cast<Sprite*>(node); }
 Scene* NodeHelper::toCCScene(Node* node) { return dynamic_cast<Scene*>(node); }
 ElfNode* NodeHelper::toElfNode(Node* node) { return dynamic_cast<ElfNode*>(node); }
+ButtonNode* NodeHelper::toButtonNode(Node* node) { return dynamic_cast<ButtonNode*>(node); }
 
 // Classes still to arrive convert nothing yet.
 MapNode* NodeHelper::toMapNode(Node*) { return nullptr; }
 ListNode* NodeHelper::toListNode(Node*) { return nullptr; }
-ButtonNode* NodeHelper::toButtonNode(Node*) { return nullptr; }
 ParticleNode* NodeHelper::toParticleNode(Node*) { return nullptr; }
 LayoutNode* NodeHelper::toLayoutNode(Node*) { return nullptr; }
 TabNode* NodeHelper::toTabNode(Node*) { return nullptr; }

@@ -185,11 +185,12 @@ TEST_F(FactoryBuild, UnregisteredElementsAreSkippedWithTheirSubtrees) {
     EXPECT_NE(set->getElfNode("after"), nullptr);
     EXPECT_EQ(set->getObject("ghost"), nullptr);
     EXPECT_EQ(set->getObject("orphan"), nullptr);
-    EXPECT_EQ(set->getElfLayer("#screen")->getChildrenCount(), 2u);
+    const bool buttons = factory->getConverter("ButtonNode") != nullptr;
+    EXPECT_EQ(set->getElfLayer("#screen")->getChildrenCount(), buttons ? 3u : 2u);
     EXPECT_EQ(log.count("XMLDataConverter with label: NoSuchNode  has not checked!"), 2);
     EXPECT_EQ(log.count("TraversAgain: XMLDataConverter with label: NoSuchNode  has not checked!"), 1);
     // A registered name whose class has not arrived behaves the same way.
-    if (!factory->getConverter("ButtonNode")) {
+    if (!buttons) {
         EXPECT_EQ(log.count("XMLDataConverter with label: ButtonNode  has not checked!"), 2);
         EXPECT_EQ(set->getObject("later"), nullptr);
     }
