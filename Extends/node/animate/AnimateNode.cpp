@@ -15,7 +15,7 @@ AnimateNode* AnimateNode::create() {
     return nullptr;
 }
 
-AnimateNode::AnimateNode() : _frames(autoreleased(new Array())), _listener(autoreleased(IndexListener::create())) {}
+AnimateNode::AnimateNode() : _frames(autoreleased(new Array())), _listener(IndexListener::create()) {}
 
 AnimateNode::~AnimateNode() = default;
 

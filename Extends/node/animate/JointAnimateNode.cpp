@@ -19,7 +19,7 @@ JointAnimateNode* JointAnimateNode::create() {
 }
 
 JointAnimateNode::JointAnimateNode()
-    : _preloaded(autoreleased(new Array())), _listener(autoreleased(ElfFunc::create(0))) {}
+    : _preloaded(autoreleased(new Array())), _listener(ElfFunc::create(0)) {}
 
 JointAnimateNode::~JointAnimateNode() = default;
 

@@ -76,7 +76,7 @@ SimpleAnimateNode* SimpleAnimateNode::create() {
 }
 
 SimpleAnimateNode::SimpleAnimateNode()
-    : _listener(autoreleased(ElfFunc::create(0))), _preloaded(autoreleased(new Array())) {}
+    : _listener(ElfFunc::create(0)), _preloaded(autoreleased(new Array())) {}
 
 SimpleAnimateNode::~SimpleAnimateNode() = default;
 
