@@ -9,7 +9,12 @@ namespace engine {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+// Nothing is stopped at teardown: stop hooks may call back into scripts and
+// services that are already gone.
+ActionManager::~ActionManager() {
+    _tearingDown = true;
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(Node* target) const {
     auto it = _index.find(target);
@@ -60,8 +65,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     std::vector<RefPtr<Action>> old;
     old.swap(e->actions);
-    if (_currentTarget == e) _currentTargetSalvaged = true;
-    else deleteElement(e);
+    // A cancelled action is stopped like a finished one. The one stepping right
+    // now is stopped by update() once its step has returned.
+    ++_updating;
+    for (auto& a : old)
+        if (!(runningNow && a.get() == e->currentAction)) stopRemoved(a.get());
+    --_updating;
+    if (!e->removed && e->actions.empty()) {
+        if (_currentTarget == e) _currentTargetSalvaged = true;
+        else deleteElement(e);
+    }
+    purgeRemoved();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -112,17 +126,37 @@ bool ActionManager::isTargetPaused(Node* target) const {
 }
 
 void ActionManager::removeActionAtIndex(int index, Element* e) {
-    Action* a = e->actions[size_t(index)].get();
-    if (a == e->currentAction && !e->currentActionSalvaged) {
+    RefPtr<Action> a = e->actions[size_t(index)];
+    bool current = a.get() == e->currentAction;
+    if (current && !e->currentActionSalvaged) {
         e->currentAction->retain();
         e->currentActionSalvaged = true;
     }
     e->actions.erase(e->actions.begin() + index);
     if (e->actionIndex >= index) e->actionIndex--;
-    if (e->actions.empty()) {
+    // Stopped while the element still holds its target; the stop may add or
+    // remove actions, so the element is looked at again afterwards.
+    if (!current) {
+        ++_updating;
+        stopRemoved(a.get());
+        --_updating;
+    }
+    if (!e->removed && e->actions.empty()) {
         if (_currentTarget == e) _currentTargetSalvaged = true;
         else deleteElement(e);
     }
+    purgeRemoved();
+}
+
+void ActionManager::stopRemoved(Action* action) {
+    if (!_tearingDown && action->getTarget()) action->stop();
+}
+
+void ActionManager::purgeRemoved() {
+    if (_updating == 0)
+        _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
+                                       [](const std::unique_ptr<Element>& p) { return p->removed; }),
+                        _elements.end());
 }
 
 void ActionManager::deleteElement(Element* e) {
@@ -153,12 +187,23 @@ void ActionManager::update(float dt) {
                 e->currentAction->step(dt);
                 if (e->currentActionSalvaged) {
                     // Removed while stepping; we kept it alive until now.
-                    e->currentAction->release();
-                } else if (e->currentAction->isDone()) {
-                    e->currentAction->stop();
-                    Action* done = e->currentAction;
+                    Action* removed = e->currentAction;
                     e->currentAction = nullptr;
-                    removeAction(done);
+                    stopRemoved(removed);
+                    removed->release();
+                } else if (e->currentAction->isDone()) {
+                    // Out of the list before its stop runs, so a stop that
+                    // starts or cancels actions on the target finds it gone.
+                    RefPtr<Action> done(e->currentAction);
+                    e->currentAction = nullptr;
+                    for (size_t k = 0; k < e->actions.size(); ++k)
+                        if (e->actions[k].get() == done.get()) {
+                            e->actions.erase(e->actions.begin() + long(k));
+                            if (e->actionIndex >= int(k)) e->actionIndex--;
+                            break;
+                        }
+                    stopRemoved(done.get());
+                    if (e->actions.empty() && !e->removed) _currentTargetSalvaged = true;
                 }
                 e->currentAction = nullptr;
                 if (e->removed) break;
@@ -168,10 +213,7 @@ void ActionManager::update(float dt) {
     }
     _currentTarget = nullptr;
     --_updating;
-    if (_updating == 0)
-        _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
-                                       [](const std::unique_ptr<Element>& p) { return p->removed; }),
-                        _elements.end());
+    purgeRemoved();
 }
 
 } // namespace engine

@@ -11,7 +11,9 @@ class Action;
 class Node;
 
 // Runs actions per target. Actions pause with their target and may add or remove
-// actions (their own included) while they step.
+// actions (their own included) while they step. An action leaves through its
+// stop(), whether it finished or was removed (except when the manager itself
+// is destroyed).
 class ActionManager : public Ref {
 public:
     ActionManager();
@@ -43,12 +45,15 @@ private:
     Element* find(Node* target) const;
     void removeActionAtIndex(int index, Element* e);
     void deleteElement(Element* e);
+    void stopRemoved(Action* action);
+    void purgeRemoved();
 
     std::vector<std::unique_ptr<Element>> _elements;
     std::unordered_map<Node*, Element*> _index;
     Element* _currentTarget = nullptr;
     bool _currentTargetSalvaged = false;
     int _updating = 0;
+    bool _tearingDown = false;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionMotion.h"
 #include "engine/base/Assert.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,3 +221,75 @@ TEST_F(ActionTimingTest, BlinkTogglesAndRestoresVisibility) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts its stops; optionally runs something from inside stop().
+class StopCounter : public DelayTime {
+public:
+    static StopCounter* create(float d, int* stops, std::function<void()> onStop = nullptr) {
+        auto* a = new StopCounter();
+        a->initWithDuration(d);
+        a->_stops = stops;
+        a->_onStop = std::move(onStop);
+        return autoreleased(a);
+    }
+    void stop() override {
+        ++*_stops;
+        DelayTime::stop();
+        if (_onStop) _onStop();
+    }
+
+private:
+    int* _stops = nullptr;
+    std::function<void()> _onStop;
+};
+
+} // namespace
+
+TEST_F(ActionTimingTest, EveryActionLeavesThroughStopExactlyOnce) {
+    int finished = 0, byTag = 0, byAll = 0, itself = 0;
+    node->runAction(StopCounter::create(0.5f, &finished));
+    node->runAction(StopCounter::create(5, &byTag))->setTag(3);
+    Action* self = nullptr;
+    self = node->runAction(Sequence::create({CallFunc::create([&] { node->stopAction(self); }),
+                                             StopCounter::create(5, &itself)}));
+    tick(0.25f);
+    EXPECT_EQ(itself, 1); // the sequence stopped its running part once its step returned
+    node->stopActionByTag(3);
+    EXPECT_EQ(byTag, 1);
+    tick(0.25f, 2);
+    EXPECT_EQ(finished, 1);
+    node->runAction(StopCounter::create(5, &byAll));
+    node->stopAllActions();
+    tick(0.25f);
+    EXPECT_EQ(finished + byTag + byAll + itself, 4);
+}
+
+TEST_F(ActionTimingTest, AStopThatReplacesTheTargetsActionsIsSound) {
+    // A finishing action whose stop cancels everything on its target and starts
+    // a new action there: no second stop, and the new action runs.
+    int first = 0, second = 0, next = 0;
+    node->runAction(StopCounter::create(0.25f, &first, [&] {
+        node->stopAllActions();
+        node->runAction(StopCounter::create(0.5f, &next));
+    }));
+    node->runAction(StopCounter::create(5, &second));
+    tick(0.25f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    tick(0.25f, 2);
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTimingTest, ADestroyedManagerStopsNothing) {
+    int stops = 0;
+    {
+        RefPtr<ActionManager> own(autoreleased(new ActionManager()));
+        own->addAction(StopCounter::create(5, &stops), node.get(), false);
+        own->update(0.25f);
+    }
+    EXPECT_EQ(stops, 0);
+}
