@@ -1,5 +1,6 @@
 #include "app/ScriptHandlers.h"
 #include "engine/script/LuaEngine.h"
+#include <lua.hpp>
 
 namespace elf {
 namespace handlers {
@@ -11,6 +12,15 @@ engine::LuaEngine* scriptEngine() { return engine::ScriptEngineManager::getInsta
 void release(int handler) {
     if (!handler) return;
     if (engine::LuaEngine* e = scriptEngine()) e->removeScriptHandler(handler);
+}
+
+int duplicate(int handler) {
+    engine::LuaEngine* e = scriptEngine();
+    if (!handler || !e || !e->isLiveHandler(handler)) return 0;
+    e->pushHandlerFunction(handler);
+    int copy = e->refFunction(-1);
+    lua_pop(e->getLuaState(), 1);
+    return copy;
 }
 
 int run(int handler, int numArgs) {

@@ -2,6 +2,11 @@
 #include "ElfTestSupport.h"
 #include "engine/script/LuaEngine.h"
 #include "lua/Lua_extends.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include <lua.hpp>
 
 using namespace engine;
 using namespace elf;
@@ -45,4 +50,93 @@ TEST_F(ActionBinding, CurvesAreSharedReadOnlyAndFoundByName) {
     EXPECT_NE(eval("InterHelper.Bounce = InterHelper.Linear").find("read-only"), std::string::npos);
     EXPECT_EQ(eval("result = tostring(InterHelper.Bounce ~= InterHelper.Linear)"), "true");
     EXPECT_NE(eval("InterHelper.Linear.getInterpolation(nil, 0.5)").find("getInterpolation"), std::string::npos);
+}
+
+namespace {
+
+// Binding cases that run actions: a running scene reachable as `stage`.
+class ActionRunBinding : public ActionBinding {
+protected:
+    void SetUp() override {
+        ActionBinding::SetUp();
+        stage = Scene::create();
+        stage->setContentSize(Size(960, 640));
+        stage->onEnter();
+        lua->pushObject(stage.get(), "CCScene");
+        lua_setglobal(lua->getLuaState(), "stage");
+    }
+    void TearDown() override {
+        stage->stopAllActions();
+        stage->removeAllChildren();
+        stage->onExit();
+        stage = nullptr;
+        ActionBinding::TearDown();
+    }
+    void tick(float dt, int times = 1) {
+        for (int i = 0; i < times; ++i) Director::getInstance()->getActionManager()->update(dt);
+    }
+    RefPtr<Scene> stage;
+};
+
+} // namespace
+
+TEST_F(ActionRunBinding, ListenersAreScriptFunctionsAndCopiesOwnTheirs) {
+    int before = lua->liveHandlerCount();
+    EXPECT_EQ(eval(R"(
+        calls = {}
+        mover = ElfNode:create()
+        stage:addChild(mover)
+        local original = ElfAction:create(CCMoveBy:create(0.25, CCPoint(5, 0)))
+        original:setListener(function() calls[#calls + 1] = 'copy' end)
+        local copied = original:clone()
+        mover:runAction(copied)
+        local d = ElfDelay:create(0.5)
+        d:setListener(function() calls[#calls + 1] = 'delay' end)
+        mover:runAction(d)
+        result = table.concat({tolua.type(copied), tostring(copied ~= original), d:getDuration()}, ' '))"),
+              "ElfAction true 0.5");
+    EXPECT_EQ(lua->liveHandlerCount(), before + 3);
+    // The original dies with this frame's pool; the running copy's handler lives on.
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(lua->liveHandlerCount(), before + 2);
+    tick(0.25f, 3);
+    EXPECT_EQ(eval("result = table.concat(calls, ' ') .. ' ' .. mover:getPosition().x"), "copy delay 5");
+    EXPECT_EQ(lua->liveHandlerCount(), before); // gone with the finished actions
+    EXPECT_NE(eval("ElfAction:create(nil)").find("delegate action must not be NULL"), std::string::npos);
+    EXPECT_NE(eval("ElfDelay:create(1):setListener(3)").find("error in function 'setListener'."), std::string::npos);
+}
+
+TEST_F(ActionRunBinding, CurvedAndFollowingActionsFromScripts) {
+    EXPECT_EQ(eval(R"(
+        local a = ElfNode:create()
+        local b = ElfNode:create()
+        stage:addChild(a)
+        stage:addChild(b)
+        b:setPosition(CCPoint(100, 40))
+        movers = {a = a, b = b}
+        local move = CCMoveBy:create(1, CCPoint(100, 0))
+        local curved = ElfInterAction:create(move, InterHelper.Overshoot)
+        a:runAction(curved)
+        local back = curved:reverse()
+        result = table.concat({tolua.type(curved), tostring(ElfFollow:create(1, nil)), tostring(ElfBind:create(1, nil)),
+                               tolua.type(back), tolua.type(curved:copy())}, ' '))"),
+              "ElfInterAction nil nil CCActionInterval ElfInterAction");
+    tick(0.5f);
+    // Overshoot at 0.5 is 1.125: past the end, unclamped.
+    EXPECT_EQ(eval("result = string.format('%.1f', movers.a:getPosition().x)"), "112.5");
+    EXPECT_EQ(eval(R"(
+        local c = ElfNode:create()
+        stage:addChild(c)
+        c:runAction(ElfFollow:create(1, movers.b))
+        movers.c = c
+        local d = ElfNode:create()
+        stage:addChild(d)
+        d:runAction(ElfBind:create(1, movers.b))
+        movers.d = d
+        result = 'ok')"),
+              "ok");
+    tick(0.5f);
+    EXPECT_EQ(eval("result = movers.c:getPosition().x .. ',' .. movers.c:getPosition().y .. ' ' .. "
+                   "movers.d:getPosition().x .. ',' .. movers.d:getPosition().y"),
+              "50,20 100,40");
 }
