@@ -8,3 +8,6 @@
 #include "Common/VeskObject.h"
 
 using namespace VESK;
+#include "Common/ScriptCallback.h"
+#include "Common/ScriptHttpRequest.h"
+#include "bindings/VeskHttpBinding.h"
