@@ -8,6 +8,8 @@
 #include "Common/VeskObject.h"
 
 using namespace VESK;
+#include "Common/CCCrypto.h"
 #include "Common/ScriptCallback.h"
 #include "Common/ScriptHttpRequest.h"
+#include "Common/VeskUtils.h"
 #include "bindings/VeskHttpBinding.h"
