@@ -9,11 +9,20 @@
 #include "Extends/converter/ElfNodeConverter.h"
 #include "Extends/converter/HoldNodeConverter.h"
 #include "Extends/converter/LinearLayoutNodeConverter.h"
+#include "Extends/converter/FitAllNodeConverter.h"
+#include "Extends/converter/FitPositionNodeConverter.h"
+#include "Extends/converter/FitScaleNodeConverter.h"
+#include "Extends/converter/FitSizeNodeConverter.h"
+#include "Extends/converter/Layout2DNodeConverter.h"
+#include "Extends/converter/LayoutModeHelper.h"
+#include "Extends/converter/LayoutNodeConverter.h"
 #include "Extends/converter/ManifestConverter.h"
 #include "Extends/converter/OrientationHelper.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 
 #include <cstring>
+#include <deque>
+#include <string>
 
 namespace elf {
 
@@ -36,6 +45,26 @@ std::vector<AttrSpec> touchNodeAttributes(std::initializer_list<AttrSpec> own) {
     return all;
 }
 
+// The rule attributes of the fit elements, group by group. Any edge-fit word
+// other than the two named ones means "each axis by its own length".
+std::vector<AttrSpec> fitAttributes(std::initializer_list<const char*> groups) {
+    // The specs point into these for the life of the process; a deque never
+    // moves what it holds.
+    static std::deque<std::string> names;
+    std::vector<AttrSpec> all;
+    for (const char* g : groups) {
+        for (const char* suffix : {"FitEnable", "EdgeFitType", "WeightPoint", "ValuePoint"}) {
+            names.push_back(std::string(g) + suffix);
+            const AttrKind kind = std::string(suffix) == "FitEnable"     ? AttrKind::Boolean
+                                  : std::string(suffix) == "EdgeFitType" ? AttrKind::Text
+                                                                         : AttrKind::Point;
+            all.push_back({names.back().c_str(), kind});
+        }
+        if (std::string(g) == "Size") all.push_back({"EffectChildrenSize", AttrKind::Boolean});
+    }
+    return all;
+}
+
 } // namespace
 
 const std::vector<ConverterEntry>& ConverterRegistry::entries() {
@@ -49,7 +78,8 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"ListContainerNode", nullptr, true, {}},
         {"ParticleNode", nullptr, true, {}},
         {"TextNode", nullptr, true, {}},
-        {"LayoutNode", nullptr, true, {}},
+        {"LayoutNode", make<LayoutNodeConverter>, true,
+         {{"LayoutSpace", AttrKind::Float}, {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}}},
         {"TabNode", nullptr, true, {}},
         {"BarNode", nullptr, true, {}},
         {"InputTextNode", nullptr, true, {}},
@@ -88,7 +118,14 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"ElfMotionKeyNode", nullptr, true, {}},
         {"ElfMotionNode", nullptr, true, {}},
         {"ClipNode", make<ClipNodeConverter>, true, {{"IsClipable", AttrKind::Boolean}}},
-        {"Layout2DNode", nullptr, true, {}},
+        {"Layout2DNode", make<Layout2DNodeConverter>, true,
+         {{"MarginTop", AttrKind::Int},
+          {"MarginBottom", AttrKind::Int},
+          {"MarginLeft", AttrKind::Int},
+          {"MarginRight", AttrKind::Int},
+          {"DimensionXSpace", AttrKind::Int},
+          {"DimensionYSpace", AttrKind::Int},
+          {"DimensionX", AttrKind::Int}}},
         {"ElfGrayNode", make<ElfGrayNodeConverter>, true, {}},
         {"StencilBeginNode", nullptr, true, {}},
         {"StencilEndNode", nullptr, true, {}},
@@ -96,10 +133,10 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"CheckBoxNode", make<CheckBoxNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"LabelNode", nullptr, true, {}},
         {"RichLabelNode", nullptr, true, {}},
-        {"FitPositionNode", nullptr, true, {}},
-        {"FitScaleNode", nullptr, true, {}},
-        {"FitSizeNode", nullptr, true, {}},
-        {"FitAllNode", nullptr, true, {}},
+        {"FitPositionNode", make<FitPositionNodeConverter>, true, fitAttributes({"Position"})},
+        {"FitScaleNode", make<FitScaleNodeConverter>, true, fitAttributes({"Scale"})},
+        {"FitSizeNode", make<FitSizeNodeConverter>, true, fitAttributes({"Size"})},
+        {"FitAllNode", make<FitAllNodeConverter>, true, fitAttributes({"Position", "Scale", "Size"})},
         {"ColorClickNode", make<ColorClickNodeConverter>, true, touchNodeAttributes({{"NormalColor", AttrKind::Color}, {"PressedColor", AttrKind::Color}, {"InvalidColor", AttrKind::Color}, {"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"FlashMainNode", nullptr, true, {}},
         {"KeyStorageNode", nullptr, false, {}},

@@ -10,6 +10,10 @@ const WordValue kWords[] = {
     {"Right2Left", 1},
     {"Bottom2Top", 2},
     {"Top2Bottom", 3},
+    {"Left2RightFixed", 4},
+    {"Right2LeftFixed", 5},
+    {"Bottom2TopFixed", 6},
+    {"Top2BottomFixed", 7},
 };
 } // namespace
 

@@ -8,6 +8,12 @@
 #include "Extends/node/animate/JointAnimateNode.h"
 #include "Extends/node/animate/MultiSimpleAnimateNode.h"
 #include "Extends/node/animate/SimpleAnimateNode.h"
+#include "Extends/node/LayoutNode.h"
+#include "Extends/node/Layout2DNode.h"
+#include "Extends/node/FitSizeNode.h"
+#include "Extends/node/FitScaleNode.h"
+#include "Extends/node/FitPositionNode.h"
+#include "Extends/node/FitAllNode.h"
 #include "Extends/node/ElfLayer.h"
 #include "Extends/node/ElfNode.h"
 #include "Extends/node/ElfScene.h"
@@ -101,7 +107,7 @@ ELF_PENDING(MapNode, MapNode)
 ELF_PENDING(TextNode, TextNode)
 ELF_PENDING(ListNode, ListNode)
 ELF_CHECKED(ButtonNode, ButtonNode)
-ELF_PENDING(LayoutNode, LayoutNode)
+ELF_CHECKED(LayoutNode, LayoutNode)
 ELF_PENDING(TabNode, TabNode)
 ELF_PENDING(ParticleNode, ParticleNode)
 ELF_PENDING(BarNode, BarNode)
@@ -134,7 +140,7 @@ ELF_PENDING(ElfMotionNode, ElfMotionNode)
 ELF_PENDING(ElfMotionKeyNode, ElfMotionKeyNode)
 ELF_PENDING(FlashMainNode, FlashMainNode)
 ELF_CHECKED(ClipNode, ClipNode)
-ELF_PENDING(Layout2DNode, Layout2DNode)
+ELF_CHECKED(Layout2DNode, Layout2DNode)
 ELF_CHECKED(ElfGrayNode, ElfGrayNode)
 ELF_PENDING(StencilBeginNode, StencilBeginNode)
 ELF_PENDING(StencilEndNode, StencilEndNode)
@@ -142,10 +148,10 @@ ELF_PENDING(LuaTouchNode, LuaTouchNode)
 ELF_CHECKED(CheckBoxNode, CheckBoxNode)
 ELF_PENDING(LabelNode, LabelNode)
 ELF_PENDING(RichLabelNode, RichLabelNode)
-ELF_PENDING(FitPositionNode, FitPositionNode)
-ELF_PENDING(FitScaleNode, FitScaleNode)
-ELF_PENDING(FitSizeNode, FitSizeNode)
-ELF_PENDING(FitAllNode, FitAllNode)
+ELF_CHECKED(FitPositionNode, FitPositionNode)
+ELF_CHECKED(FitScaleNode, FitScaleNode)
+ELF_CHECKED(FitSizeNode, FitSizeNode)
+ELF_CHECKED(FitAllNode, FitAllNode)
 ELF_CHECKED(ColorClickNode, ColorClickNode)
 ELF_PENDING(Joint9Node, Joint9Node)
 ELF_PENDING(TrainNode, TrainNode)

@@ -1,8 +1,10 @@
 #include "Extends/utils/NodeHelper.h"
 #include "Extends/node/ButtonNode.h"
 #include "Extends/node/ElfNode.h"
+#include "Extends/node/LayoutNode.h"
 #include "Extends/utils/IClipable.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -104,12 +106,12 @@ Sprite* NodeHelper::toCCSprite(Node* node) { return dynamic_cast<Sprite*>(node);
 Scene* NodeHelper::toCCScene(Node* node) { return dynamic_cast<Scene*>(node); }
 ElfNode* NodeHelper::toElfNode(Node* node) { return dynamic_cast<ElfNode*>(node); }
 ButtonNode* NodeHelper::toButtonNode(Node* node) { return dynamic_cast<ButtonNode*>(node); }
+LayoutNode* NodeHelper::toLayoutNode(Node* node) { return dynamic_cast<LayoutNode*>(node); }
 
 // Classes still to arrive convert nothing yet.
 MapNode* NodeHelper::toMapNode(Node*) { return nullptr; }
 ListNode* NodeHelper::toListNode(Node*) { return nullptr; }
 ParticleNode* NodeHelper::toParticleNode(Node*) { return nullptr; }
-LayoutNode* NodeHelper::toLayoutNode(Node*) { return nullptr; }
 TabNode* NodeHelper::toTabNode(Node*) { return nullptr; }
 TextNode* NodeHelper::toTextNode(Node*) { return nullptr; }
 BarNode* NodeHelper::toBarNode(Node*) { return nullptr; }
@@ -184,7 +186,15 @@ Point NodeHelper::getPositionInScreen(Node* node) {
 void NodeHelper::setPositionInScreen(Node* node, const Point& position) {
     if (!node || !node->getParent()) return;
     Node* parent = node->getParent();
+    // A parent chain scaled to nothing has no inverse: keep the old position
+    // rather than give the node a made-up one.
+    AffineTransform world = parent->nodeToWorldTransform();
+    const float det = world.a * world.d - world.b * world.c;
     Point local = parent->convertToNodeSpace(position);
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(local.x) || !std::isfinite(local.y)) {
+        log("setPositionInScreen: the parent's space cannot be inverted, position left unchanged");
+        return;
+    }
     const Size& ps = parent->getContentSize();
     node->setPosition(Point(local.x - ps.width * 0.5f, local.y - ps.height * 0.5f));
 }

@@ -89,3 +89,52 @@ TEST_F(ContainerBinding, LinesAndClips) {
                                tostring(set:getClipNode("clip") == clip), tostring(set:getClipNode("line"))}, " "))"),
               "60 40 15 -5 true false false true true true nil");
 }
+
+TEST_F(ContainerBinding, LayoutAndFitNodes) {
+    EXPECT_EQ(missing("LayoutNode",
+                      "new new_local delete create setSpace getSpace setNeedLayout setMode getMode updateChildPos layout "
+                      "visit"),
+              "");
+    EXPECT_EQ(missing("Layout2DNode",
+                      "new new_local delete create layout getMarginTop setMarginTop getMarginBottom setMarginBottom "
+                      "getMarginLeft setMarginLeft getMarginRight setMarginRight getDimensionX setDimensionX "
+                      "getDimensionXSpace setDimensionXSpace getDimensionYSpace setDimensionYSpace calcSize calcPos getPos "
+                      "setNeedLayout visit"),
+              "");
+    EXPECT_EQ(missing("LinearLayout2D",
+                      "new new_local delete layout updateChildPos getDesignedWidth setDesignedWidth getHorizontalAlign "
+                      "setHorizontalAlign getSingleLineAlign setSingleLineAlign getSpace setSpace setNeedLayout"),
+              "");
+    const char* groups[][2] = {{"FitPositionNode", "Position"}, {"FitScaleNode", "Scale"}, {"FitSizeNode", "Size"},
+                               {"FitAllNode", "Position"},     {"FitAllNode", "Scale"},   {"FitAllNode", "Size"}};
+    for (auto& g : groups) {
+        std::string names = "new new_local delete create onEnter effect" + std::string(g[1]);
+        for (const char* op : {"FitEnable", "EdgeFitType", "WeightPoint", "ValuePoint"})
+            names += std::string(" set") + g[1] + op + " get" + g[1] + op;
+        EXPECT_EQ(missing(g[0], names.c_str()), "") << g[0];
+    }
+    EXPECT_EQ(missing("FitSizeNode", "setEffectChildrenSize getEffectChildrenSize"), "");
+    EXPECT_EQ(missing("FitAllNode", "setEffectChildrenSize getEffectChildrenSize"), "");
+
+    EXPECT_EQ(eval(R"(
+        local rows = LinearLayout2D:new()
+        for i = 1, 3 do local b = ElfNode:create() b:setContentSize(CCSize(80, 10)) rows:addChild(b) end
+        rows:layout()
+        local grid = Layout2DNode:create()
+        grid:setDimensionX(-1)
+        local row = LayoutNode:create()
+        row:setMode(Top2Bottom)
+        local fit = FitScaleNode:create()
+        local w = fit:getScaleWeightPoint()
+        w.x = 5
+        fit:setScaleValuePoint(CCPoint(2, 3))
+        fit:setScaleFitEnable(true)
+        local set = NodeSet:create()
+        set:put("row", row) set:put("grid", grid) set:put("fit", fit)
+        result = table.concat({rows:getWidth(), rows:getHeight(), grid:getDimensionX(), row:getMode(),
+                               fit:getScaleWeightPoint().x, fit:getScaleX(), fit:getScaleY(),
+                               tostring(NodeHelper:toLayoutNode(row) == row), tostring(set:getLayoutNode("row") == row),
+                               tostring(set:getLayout2DNode("grid") == grid), tostring(set:getFitScaleNode("fit") == fit),
+                               tostring(set:getFitAllNode("fit"))}, " "))"),
+              "200 20 2 3 0 2 3 true true true true nil");
+}
