@@ -1,10 +1,13 @@
 #include "Extends/converter/ConverterRegistry.h"
+#include "Extends/converter/AnimateNodeConverter.h"
+#include "Extends/converter/BMFontNodeConverter.h"
 #include "Extends/converter/ButtonNodeConverter.h"
 #include "Extends/converter/CheckBoxNodeConverter.h"
 #include "Extends/converter/ClickNodeConverter.h"
 #include "Extends/converter/ClipNodeConverter.h"
-#include "Extends/converter/AnimateNodeConverter.h"
 #include "Extends/converter/ColorClickNodeConverter.h"
+#include "Extends/converter/LabelNodeConverter.h"
+#include "Extends/converter/TextNodeConverter.h"
 #include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
 #include "Extends/converter/HoldNodeConverter.h"
@@ -77,7 +80,13 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"ListNode", nullptr, true, {}},
         {"ListContainerNode", nullptr, true, {}},
         {"ParticleNode", nullptr, true, {}},
-        {"TextNode", nullptr, true, {}},
+        {"TextNode", make<TextNodeConverter>, true,
+         {{"TextFont", AttrKind::Text}, {"TextSize", AttrKind::Float}, {"FontSizeRate", AttrKind::Float},
+          {"Text", AttrKind::Text}, {"TextStyle", AttrKind::Text}, {"Dimensions", AttrKind::Size},
+          {"VerticlaAlign", AttrKind::Text}, {"TextAlign", AttrKind::Text}, {"MaxDynamicWidth", AttrKind::Int},
+          {"AutoApostrophe", AttrKind::Text}, {"EnableStroke", AttrKind::Boolean}, {"StrokeSize", AttrKind::Int},
+          {"StrokeColor", AttrKind::Color}, {"FillColor", AttrKind::Color}, {"EnableShadow", AttrKind::Boolean},
+          {"ShadowOffset", AttrKind::Size}, {"ShadowOpacity", AttrKind::Float}, {"ShadowBlur", AttrKind::Float}}},
         {"LayoutNode", make<LayoutNodeConverter>, true,
          {{"LayoutSpace", AttrKind::Float}, {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}}},
         {"TabNode", nullptr, true, {}},
@@ -131,7 +140,12 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"StencilEndNode", nullptr, true, {}},
         {"LuaTouchNode", nullptr, true, {}},
         {"CheckBoxNode", make<CheckBoxNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
-        {"LabelNode", nullptr, true, {}},
+        {"LabelNode", make<LabelNodeConverter>, true,
+         {{"EnableShadow", AttrKind::Boolean}, {"ShadowOffset", AttrKind::Size}, {"ShadowColor", AttrKind::Color},
+          {"EnableStroke", AttrKind::Boolean}, {"StrokeColor", AttrKind::Color}, {"StrokeSize", AttrKind::Float},
+          {"FillColor", AttrKind::Color}, {"Dimension", AttrKind::Size}, {"HorizontalTextAlign", AttrKind::Text},
+          {"VerticalTextAlign", AttrKind::Text}, {"TextFont", AttrKind::Text}, {"FontSize", AttrKind::Float},
+          {"Key", AttrKind::Text}}},
         {"RichLabelNode", nullptr, true, {}},
         {"FitPositionNode", make<FitPositionNodeConverter>, true, fitAttributes({"Position"})},
         {"FitScaleNode", make<FitScaleNodeConverter>, true, fitAttributes({"Scale"})},
@@ -148,7 +162,9 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
          {{"FrameDelay", AttrKind::Float}, {"ResidArray0", AttrKind::Text}, {"ResidArray1", AttrKind::Text},
           {"ResidArray2", AttrKind::Text}, {"Loop0", AttrKind::Int}, {"Loop1", AttrKind::Int}, {"Loop2", AttrKind::Int}}},
         {"AddColorNode", nullptr, true, {}},
-        {"BMFontNode", nullptr, true, {}},
+        {"BMFontNode", make<BMFontNodeConverter>, true,
+         {{"DesignedWidth", AttrKind::Int}, {"HorizontalTextAlign", AttrKind::Text}, {"FontPath", AttrKind::Text},
+          {"Key", AttrKind::Text}}},
         {"Scale9Node", nullptr, true, {}},
         {"CCActionData", nullptr, false, {}},
     };

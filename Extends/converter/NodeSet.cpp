@@ -19,6 +19,9 @@
 #include "Extends/node/ElfScene.h"
 #include "Extends/node/LinearLayoutNode.h"
 #include "Extends/node/ShieldNode.h"
+#include "Extends/node/text/BMFontNode.h"
+#include "Extends/node/text/LabelNode.h"
+#include "Extends/node/text/TextNode.h"
 #include "engine/base/String.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -104,7 +107,7 @@ ELF_CHECKED(MapContainerNode, ElfNode)
 
 ELF_PENDING(ElfAction, ElfAction)
 ELF_PENDING(MapNode, MapNode)
-ELF_PENDING(TextNode, TextNode)
+ELF_CHECKED(TextNode, TextNode)
 ELF_PENDING(ListNode, ListNode)
 ELF_CHECKED(ButtonNode, ButtonNode)
 ELF_CHECKED(LayoutNode, LayoutNode)
@@ -146,7 +149,7 @@ ELF_PENDING(StencilBeginNode, StencilBeginNode)
 ELF_PENDING(StencilEndNode, StencilEndNode)
 ELF_PENDING(LuaTouchNode, LuaTouchNode)
 ELF_CHECKED(CheckBoxNode, CheckBoxNode)
-ELF_PENDING(LabelNode, LabelNode)
+ELF_CHECKED(LabelNode, LabelNode)
 ELF_PENDING(RichLabelNode, RichLabelNode)
 ELF_CHECKED(FitPositionNode, FitPositionNode)
 ELF_CHECKED(FitScaleNode, FitScaleNode)
@@ -156,7 +159,7 @@ ELF_CHECKED(ColorClickNode, ColorClickNode)
 ELF_PENDING(Joint9Node, Joint9Node)
 ELF_PENDING(TrainNode, TrainNode)
 ELF_CHECKED(JointAnimateNode, JointAnimateNode)
-ELF_PENDING(BMFontNode, BMFontNode)
+ELF_CHECKED(BMFontNode, BMFontNode)
 ELF_PENDING(Scale9Node, Scale9Node)
 
 AddColorNode* NodeSet::getAddColorNode(const char*) { return nullptr; }

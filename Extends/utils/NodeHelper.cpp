@@ -1,5 +1,6 @@
 #include "Extends/utils/NodeHelper.h"
 #include "Extends/node/ButtonNode.h"
+#include "Extends/node/text/TextNode.h"
 #include "Extends/node/ElfNode.h"
 #include "Extends/node/LayoutNode.h"
 #include "Extends/utils/IClipable.h"
@@ -95,10 +96,8 @@ void NodeHelper::setChildResid(Node* node, int index, const char* name) {
 }
 
 void NodeHelper::setChildText(Node* node, int index, const char* text) {
-    // Only text nodes take a text; there are none to change until they exist.
-    (void)node;
-    (void)index;
-    (void)text;
+    if (!text) return;
+    if (auto* label = dynamic_cast<TextNode*>(getChildByIndex(node, index))) label->setString(text);
 }
 
 Node* NodeHelper::toCCNode(Ref* object) { return dynamic_cast<Node*>(object); }
@@ -107,13 +106,13 @@ Scene* NodeHelper::toCCScene(Node* node) { return dynamic_cast<Scene*>(node); }
 ElfNode* NodeHelper::toElfNode(Node* node) { return dynamic_cast<ElfNode*>(node); }
 ButtonNode* NodeHelper::toButtonNode(Node* node) { return dynamic_cast<ButtonNode*>(node); }
 LayoutNode* NodeHelper::toLayoutNode(Node* node) { return dynamic_cast<LayoutNode*>(node); }
+TextNode* NodeHelper::toTextNode(Node* node) { return dynamic_cast<TextNode*>(node); }
 
 // Classes still to arrive convert nothing yet.
 MapNode* NodeHelper::toMapNode(Node*) { return nullptr; }
 ListNode* NodeHelper::toListNode(Node*) { return nullptr; }
 ParticleNode* NodeHelper::toParticleNode(Node*) { return nullptr; }
 TabNode* NodeHelper::toTabNode(Node*) { return nullptr; }
-TextNode* NodeHelper::toTextNode(Node*) { return nullptr; }
 BarNode* NodeHelper::toBarNode(Node*) { return nullptr; }
 ElfEditBox* NodeHelper::toInputTextNode(Node*) { return nullptr; }
 
