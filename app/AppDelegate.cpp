@@ -12,6 +12,8 @@
 #include "engine/scene/Director.h"
 #include "engine/script/LuaEngine.h"
 #include "lua/XXTeaLuaLoader.h"
+#include "Extends/webview/VideoView.h"
+#include "engine/platform/UserDefault.h"
 #include "network/BlockData.h"
 
 // The layout factory and the touch nodes belong to the framework; the boot sets
@@ -65,6 +67,15 @@ void AppDelegate::enterGame() {
     LuaCaller::getInstance()->executeScriptFile(settings.entryScript.c_str());
     setDynamicPriority<TouchNode>(0);
     engine::log("enterGame!");
+}
+
+void AppDelegate::playEnd() {
+    VideoView::getInstance()->removeVideoView();
+    VideoView::getInstance()->setListener(nullptr);
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey("CGPlayed", true);
+    settings->flush();
+    enterGame();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -1,10 +1,11 @@
 #pragma once
+#include "Extends/webview/IVideoView.h"
 
 namespace elf {
 
 // The application object: the engine calls it when launching, on entering the
 // background and before returning to the foreground.
-class AppDelegate {
+class AppDelegate : public IVideoView {
 public:
     AppDelegate() = default;
     virtual ~AppDelegate() = default;
@@ -15,6 +16,8 @@ public:
     virtual void applicationWillEnterForeground();
     // Keys, tables, switches and the entry script.
     virtual void enterGame();
+    // An intro video ended: drop the player, remember it was seen, enter the game.
+    void playEnd() override;
 };
 
 } // namespace elf

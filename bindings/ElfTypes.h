@@ -31,6 +31,8 @@
 #include "Extends/node/ShieldNode.h"
 #include "Extends/node/TouchNode.h"
 #include "Extends/utils/MusicFactory.h"
+#include "Extends/notifcation/NotifcationHelper.h"
+#include "Extends/webview/WebView.h"
 #include "engine/renderer/ShaderProgram.h"
 
 // The program type the grey node's binding names.
