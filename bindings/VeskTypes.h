@@ -7,6 +7,19 @@
 #include "Common/VeskEventManager.h"
 #include "Common/VeskObject.h"
 #include "Common/CommonParamer.h"
+#include "Common/VeskController/VeskController.h"
+#include "Common/VeskController/VeskControllerFactory.h"
+#include "Common/VeskController/VeskControllerManager.h"
+#include "Common/VeskController/VeskCore.h"
+#include "Common/VeskController/VeskDialog.h"
+#include "Common/VeskController/VeskIndicator.h"
+#include "Common/VeskController/VeskMenu.h"
+#include "Common/VeskController/VeskTransition.h"
+#include "Common/VeskController/VeskTransitionCustom.h"
+#include "Common/VeskController/VeskTransitionFadeOutIn.h"
+#include "Common/VeskController/VeskTransitionShell.h"
+#include "bindings/CCAnimationTypes.h"
+#include "Extends/node/ElfScene.h"
 #include <lua.hpp>
 
 using namespace VESK;
@@ -15,6 +28,7 @@ using namespace VESK;
 #include "Common/ScriptHttpRequest.h"
 #include "Common/VeskUtils.h"
 #include "bindings/VeskHttpBinding.h"
+using elf::ElfScene;
 
 // Script numbers arrive as doubles; a script text that reads as a number keeps
 // its digits as written instead of becoming "%f".
