@@ -10,6 +10,8 @@
 #include "Extends/converter/TextNodeConverter.h"
 #include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
+#include "Extends/converter/FollowNodeConverter.h"
+#include "Extends/converter/HoldAndFollowNodeConverter.h"
 #include "Extends/converter/HoldNodeConverter.h"
 #include "Extends/converter/LinearLayoutNodeConverter.h"
 #include "Extends/converter/FitAllNodeConverter.h"
@@ -22,6 +24,7 @@
 #include "Extends/converter/ManifestConverter.h"
 #include "Extends/converter/OrientationHelper.h"
 #include "Extends/converter/ShieldNodeConverter.h"
+#include "Extends/converter/SwipNodeConverter.h"
 
 #include <cstring>
 #include <deque>
@@ -92,12 +95,12 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"TabNode", nullptr, true, {}},
         {"BarNode", nullptr, true, {}},
         {"InputTextNode", nullptr, true, {}},
-        {"SwipNode", nullptr, true, {}},
+        {"SwipNode", make<SwipNodeConverter>, true, touchNodeAttributes({{"StayPoints", AttrKind::Text}, {"MinPoint", AttrKind::Point}, {"MaxPoint", AttrKind::Point}, {"AnimateTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"RestrictXYType", AttrKind::Text}, {"TouchSpeedOffsetRate", AttrKind::Float}, {"TouchMoveOffsetRate", AttrKind::Float}, {"MaxTouchOffset", AttrKind::Float}, {"InterType", AttrKind::Text}})},
         {"CircleNode", nullptr, true, {}},
         {"ListScrollNode", nullptr, true, {}},
         {"TimeNode", nullptr, true, {}},
-        {"FollowNode", nullptr, true, {}},
-        {"HoldAndFollowNode", nullptr, true, {}},
+        {"FollowNode", make<FollowNodeConverter>, true, touchNodeAttributes({{"FollowType", AttrKind::Text}, {"StayRanges", AttrKind::Text}, {"AnimateTime", AttrKind::Float}, {"CurrentStayIndex", AttrKind::Int}, {"StayNodesByName", AttrKind::Text}})},
+        {"HoldAndFollowNode", make<HoldAndFollowNodeConverter>, true, touchNodeAttributes({{"FollowType", AttrKind::Text}, {"StayRanges", AttrKind::Text}, {"AnimateTime", AttrKind::Float}, {"CurrentStayIndex", AttrKind::Int}, {"StayNodesByName", AttrKind::Text}, {"MaxMove", AttrKind::Float}, {"HoldTime", AttrKind::Int}, {"HoldScale", AttrKind::Float}, {"ScaleAnimateTime", AttrKind::Float}})},
         {"ClickNode", make<ClickNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"HoldNode", make<HoldNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"HoldTime", AttrKind::Int}})},
         {"ShieldNode", make<ShieldNodeConverter>, true, touchNodeAttributes({{"ShieldInOrOut", AttrKind::Boolean}})},

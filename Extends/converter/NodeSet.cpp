@@ -3,6 +3,8 @@
 #include "Extends/node/ClipNode.h"
 #include "Extends/node/ColorClickNode.h"
 #include "Extends/node/ElfGrayNode.h"
+#include "Extends/node/HoldAndFollowNode.h"
+#include "Extends/node/SwipNode.h"
 #include "Extends/node/HoldNode.h"
 #include "Extends/node/animate/AnimateNode.h"
 #include "Extends/node/animate/JointAnimateNode.h"
@@ -115,11 +117,11 @@ ELF_PENDING(TabNode, TabNode)
 ELF_PENDING(ParticleNode, ParticleNode)
 ELF_PENDING(BarNode, BarNode)
 ELF_PENDING(InputTextNode, ElfEditBox)
-ELF_PENDING(SwipNode, SwipNode)
+ELF_CHECKED(SwipNode, SwipNode)
 ELF_PENDING(CircleNode, CircleNode)
 ELF_PENDING(TimeNode, TimeNode)
-ELF_PENDING(FollowNode, FollowNode)
-ELF_PENDING(HoldAndFollowNode, HoldAndFollowNode)
+ELF_CHECKED(FollowNode, FollowNode)
+ELF_CHECKED(HoldAndFollowNode, HoldAndFollowNode)
 ELF_CHECKED(HoldNode, HoldNode)
 ELF_CHECKED(ShieldNode, ShieldNode)
 ELF_CHECKED(LinearLayoutNode, LinearLayoutNode)
