@@ -480,9 +480,11 @@ void VeskControllerManager::drawController() {
     engine::RefPtr<engine::Array> cleanup(getControllerParamCleanupAll());
 
     if (oldCurrent) {
+        // A shell next leaves the old screen in place: it runs the leave and
+        // places the layers itself.
         if (!nextIsShell) oldCurrent->onLeave();
         engine::Layer* layer = oldCurrent->getLayer();
-        if (!currentIsShell && layer && layer->getParent()) layer->removeFromParentAndCleanup(false);
+        if (!currentIsShell && !nextIsShell && layer && layer->getParent()) layer->removeFromParentAndCleanup(false);
         if (_currentController == oldCurrent.get()) _currentController = nullptr;
     }
     if (next) {
