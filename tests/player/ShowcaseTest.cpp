@@ -46,11 +46,12 @@ TEST(Showcase, FirstScreenMatchesGolden) {
 }
 
 // Opens a screen through a timeline, lets it run and compares the last frame.
-static void expectScreenMatches(const char* timeline, const char* golden) {
+static void expectScreenMatches(const char* timeline, const char* golden, int frames = 90) {
     std::string shot = outDir() + "/" + golden + ".png";
     std::remove(shot.c_str());
     std::string out;
-    int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable-" + golden + " --screenshot " + shot +
+    int rc = runPlayer("--headless --plain-scripts --frames " + std::to_string(frames) + " --writable " + outDir() +
+                           "/writable-" + golden + " --screenshot " + shot +
                            " --input " ELF_SOURCE_DIR "/tests/player/" + timeline + " " ELF_SOURCE_DIR "/samples/showcase",
                        &out);
     ASSERT_EQ(rc, 0) << out;
@@ -67,6 +68,11 @@ TEST(Showcase, FrameworkScreenMatchesGolden) {
 
 TEST(Showcase, EffectsScreenMatchesGolden) {
     expectScreenMatches("showcase_effects.timeline", "showcase_effects");
+}
+
+// After a tap, a check, a hold, a drag into a slot and a swipe to the second page.
+TEST(Showcase, GesturesScreenMatchesGolden) {
+    expectScreenMatches("showcase_gestures.timeline", "showcase_gestures", 160);
 }
 
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
