@@ -23,6 +23,7 @@
 #include "Extends/converter/LayoutNodeConverter.h"
 #include "Extends/converter/ManifestConverter.h"
 #include "Extends/converter/OrientationHelper.h"
+#include "Extends/converter/RichLabelNodeConverter.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 #include "Extends/converter/SwipNodeConverter.h"
 
@@ -149,7 +150,14 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
           {"FillColor", AttrKind::Color}, {"Dimension", AttrKind::Size}, {"HorizontalTextAlign", AttrKind::Text},
           {"VerticalTextAlign", AttrKind::Text}, {"TextFont", AttrKind::Text}, {"FontSize", AttrKind::Float},
           {"Key", AttrKind::Text}}},
-        {"RichLabelNode", nullptr, true, {}},
+        {"RichLabelNode", make<RichLabelNodeConverter>, true,
+         {{"EnableShadow", AttrKind::Boolean}, {"ShadowOffset", AttrKind::Size}, {"ShadowColor", AttrKind::Color},
+          {"EnableStroke", AttrKind::Boolean}, {"StrokeColor", AttrKind::Color}, {"StrokeSize", AttrKind::Float},
+          {"EnableGradient", AttrKind::Boolean}, {"GradientStartColor", AttrKind::Color},
+          {"GradientEndColor", AttrKind::Color}, {"GradientAlongVector", AttrKind::Point},
+          {"FillColor", AttrKind::Color}, {"Dimension", AttrKind::Size}, {"HorizontalTextAlign", AttrKind::Text},
+          {"VerticalTextAlign", AttrKind::Text}, {"FontName", AttrKind::Text}, {"FontSize", AttrKind::Float},
+          {"IsTextUseful", AttrKind::Boolean}, {"Text", AttrKind::Text}}},
         {"FitPositionNode", make<FitPositionNodeConverter>, true, fitAttributes({"Position"})},
         {"FitScaleNode", make<FitScaleNodeConverter>, true, fitAttributes({"Scale"})},
         {"FitSizeNode", make<FitSizeNodeConverter>, true, fitAttributes({"Size"})},

@@ -23,6 +23,7 @@
 #include "Extends/node/ShieldNode.h"
 #include "Extends/node/text/BMFontNode.h"
 #include "Extends/node/text/LabelNode.h"
+#include "Extends/node/text/RichLabelNode.h"
 #include "Extends/node/text/TextNode.h"
 #include "engine/base/String.h"
 #include "engine/scene/Scene.h"
@@ -152,7 +153,7 @@ ELF_PENDING(StencilEndNode, StencilEndNode)
 ELF_PENDING(LuaTouchNode, LuaTouchNode)
 ELF_CHECKED(CheckBoxNode, CheckBoxNode)
 ELF_CHECKED(LabelNode, LabelNode)
-ELF_PENDING(RichLabelNode, RichLabelNode)
+ELF_CHECKED(RichLabelNode, RichLabelNode)
 ELF_CHECKED(FitPositionNode, FitPositionNode)
 ELF_CHECKED(FitScaleNode, FitScaleNode)
 ELF_CHECKED(FitSizeNode, FitSizeNode)

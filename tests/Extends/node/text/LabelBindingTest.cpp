@@ -77,3 +77,22 @@ TEST_F(LabelBinding, DocumentLabelsComeBackUnderTheirOwnClasses) {
     )"),
               "TextNode LabelNode 你好 nil TextNode");
 }
+
+TEST_F(LabelBinding, RichLabelNodeFromScripts) {
+    EXPECT_EQ(missing("RichLabelNode", "new new_local delete create enableShadow disableShadow enableStroke "
+                                       "disableStroke setFontFillColor setString getString getHorizontalAlignment "
+                                       "setHorizontalAlignment getVerticalAlignment setVerticalAlignment "
+                                       "getDimensions setDimensions getFontSize setFontSize getFontName setFontName "
+                                       "setColor setLinkTarget setLinkTargetForAll setLinkPriority"),
+              "");
+    EXPECT_EQ(eval(R"(
+        local r = RichLabelNode:create()
+        r:setFontSize(18)
+        r:setString("[b]bold[/b] and [link tag=3]a link[/link]")
+        r:setLinkTarget(3, CCCallFunc:create(function() end))
+        r:setColor(ccc4(255, 255, 255, 255), ccc4(0, 0, 0, 0), ccp(0, -1))
+        local size = r:getContentSize()
+        result = tostring(size.width > 0) .. " " .. r:getString()
+    )"),
+              "true [b]bold[/b] and [link tag=3]a link[/link]");
+}
