@@ -21,6 +21,11 @@
 #include "Extends/converter/Layout2DNodeConverter.h"
 #include "Extends/converter/LayoutModeHelper.h"
 #include "Extends/converter/LayoutNodeConverter.h"
+#include "Extends/converter/Joint9NodeConverter.h"
+#include "Extends/converter/Scale9NodeConverter.h"
+#include "Extends/converter/StencilBeginNodeConverter.h"
+#include "Extends/converter/StencilEndNodeConverter.h"
+#include "Extends/converter/TrainNodeConverter.h"
 #include "Extends/converter/ManifestConverter.h"
 #include "Extends/converter/OrientationHelper.h"
 #include "Extends/converter/RichLabelNodeConverter.h"
@@ -140,8 +145,8 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
           {"DimensionYSpace", AttrKind::Int},
           {"DimensionX", AttrKind::Int}}},
         {"ElfGrayNode", make<ElfGrayNodeConverter>, true, {}},
-        {"StencilBeginNode", nullptr, true, {}},
-        {"StencilEndNode", nullptr, true, {}},
+        {"StencilBeginNode", make<StencilBeginNodeConverter>, true, {{"StencilInside", AttrKind::Boolean}}},
+        {"StencilEndNode", make<StencilEndNodeConverter>, true, {}},
         {"LuaTouchNode", nullptr, true, {}},
         {"CheckBoxNode", make<CheckBoxNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"LabelNode", make<LabelNodeConverter>, true,
@@ -167,8 +172,22 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"KeyStorageNode", nullptr, false, {}},
         {"KeyFrameArrayNode", nullptr, false, {}},
         {"KeyFrameNode", nullptr, false, {}},
-        {"Joint9Node", nullptr, true, {}},
-        {"TrainNode", nullptr, true, {}},
+        {"Joint9Node", make<Joint9NodeConverter>, true,
+         {{"LTResid", AttrKind::Text},
+          {"LMResid", AttrKind::Text},
+          {"LBResid", AttrKind::Text},
+          {"MTResid", AttrKind::Text},
+          {"MMResid", AttrKind::Text},
+          {"MBResid", AttrKind::Text},
+          {"RTResid", AttrKind::Text},
+          {"RMResid", AttrKind::Text},
+          {"RBResid", AttrKind::Text}}},
+        {"TrainNode", make<TrainNodeConverter>, true,
+         {{"Speed", AttrKind::Float},
+          {"InnerValue", AttrKind::Float},
+          {"Orientation", AttrKind::Words, OrientationHelper::isWord},
+          {"ResidArray", AttrKind::Text},
+          {"IsClipable", AttrKind::Boolean}}},
         {"JointAnimateNode", make<JointAnimateNodeConverter>, true,
          {{"FrameDelay", AttrKind::Float}, {"ResidArray0", AttrKind::Text}, {"ResidArray1", AttrKind::Text},
           {"ResidArray2", AttrKind::Text}, {"Loop0", AttrKind::Int}, {"Loop1", AttrKind::Int}, {"Loop2", AttrKind::Int}}},
@@ -176,7 +195,12 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"BMFontNode", make<BMFontNodeConverter>, true,
          {{"DesignedWidth", AttrKind::Int}, {"HorizontalTextAlign", AttrKind::Text}, {"FontPath", AttrKind::Text},
           {"Key", AttrKind::Text}}},
-        {"Scale9Node", nullptr, true, {}},
+        {"Scale9Node", make<Scale9NodeConverter>, true,
+         {{"Resid", AttrKind::Text},
+          {"CapInsetsX", AttrKind::Float},
+          {"CapInsetsY", AttrKind::Float},
+          {"CapInsetsWidth", AttrKind::Float},
+          {"CapInsetsHeight", AttrKind::Float}}},
         {"CCActionData", nullptr, false, {}},
     };
     return kEntries;

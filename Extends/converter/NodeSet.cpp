@@ -5,6 +5,10 @@
 #include "Extends/node/ElfGrayNode.h"
 #include "Extends/node/HoldAndFollowNode.h"
 #include "Extends/node/SwipNode.h"
+#include "Extends/node/TrainNode.h"
+#include "Extends/node/StencilBeginNode.h"
+#include "Extends/node/Scale9Node.h"
+#include "Extends/node/Joint9Node.h"
 #include "Extends/node/HoldNode.h"
 #include "Extends/node/animate/AnimateNode.h"
 #include "Extends/node/animate/JointAnimateNode.h"
@@ -148,8 +152,8 @@ ELF_PENDING(FlashMainNode, FlashMainNode)
 ELF_CHECKED(ClipNode, ClipNode)
 ELF_CHECKED(Layout2DNode, Layout2DNode)
 ELF_CHECKED(ElfGrayNode, ElfGrayNode)
-ELF_PENDING(StencilBeginNode, StencilBeginNode)
-ELF_PENDING(StencilEndNode, StencilEndNode)
+ELF_CHECKED(StencilBeginNode, StencilBeginNode)
+ELF_CHECKED(StencilEndNode, StencilEndNode)
 ELF_PENDING(LuaTouchNode, LuaTouchNode)
 ELF_CHECKED(CheckBoxNode, CheckBoxNode)
 ELF_CHECKED(LabelNode, LabelNode)
@@ -159,11 +163,11 @@ ELF_CHECKED(FitScaleNode, FitScaleNode)
 ELF_CHECKED(FitSizeNode, FitSizeNode)
 ELF_CHECKED(FitAllNode, FitAllNode)
 ELF_CHECKED(ColorClickNode, ColorClickNode)
-ELF_PENDING(Joint9Node, Joint9Node)
-ELF_PENDING(TrainNode, TrainNode)
+ELF_CHECKED(Joint9Node, Joint9Node)
+ELF_CHECKED(TrainNode, TrainNode)
 ELF_CHECKED(JointAnimateNode, JointAnimateNode)
 ELF_CHECKED(BMFontNode, BMFontNode)
-ELF_PENDING(Scale9Node, Scale9Node)
+ELF_CHECKED(Scale9Node, Scale9Node)
 
 AddColorNode* NodeSet::getAddColorNode(const char*) { return nullptr; }
 AddColorNode* NodeSet::getRootgetAddColorNode() { return nullptr; }

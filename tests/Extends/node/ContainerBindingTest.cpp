@@ -138,3 +138,49 @@ TEST_F(ContainerBinding, LayoutAndFitNodes) {
                                tostring(set:getFitAllNode("fit"))}, " "))"),
               "200 20 2 3 0 2 3 true true true true nil");
 }
+
+TEST_F(ContainerBinding, StencilTrainAndNinePatchNodes) {
+    EXPECT_EQ(missing("StencilBeginNode",
+                      "new new_local delete create bindStencilNode setStencilInside getStencilInside setAlphaTestEnable "
+                      "getAlphaTestEnable getStencilEnable setStencilEnable visit"),
+              "");
+    EXPECT_EQ(missing("StencilEndNode", "new new_local delete create getStencilEnable setStencilEnable visit"), "");
+    EXPECT_EQ(missing("TrainNode",
+                      "new new_local delete create getOrientation setOrientation addResid cleanResids setSpeed getSpeed "
+                      "setInnerValue getInnerValue drawByValueAndOrientation getDrawer update draw"),
+              "");
+    std::string joint = "new new_local delete create updateNodeArray bindBatchDraw setContentSize";
+    for (const char* p : {"LT", "LM", "LB", "MT", "MM", "MB", "RT", "RM", "RB"})
+        joint += std::string(" get") + p + "Resid set" + p + "Resid";
+    EXPECT_EQ(missing("Joint9Node", joint.c_str()), "");
+    EXPECT_EQ(missing("Scale9Node",
+                      "new new_local delete setCapInsets getCapInsets setCapInsetsX getCapInsetsX setCapInsetsY "
+                      "getCapInsetsY setCapInsetsWidth getCapInsetsWidth setCapInsetsHeight getCapInsetsHeight create "
+                      "load setResid"),
+              "");
+
+    EXPECT_EQ(eval(R"(
+        local begin = StencilBeginNode:create()
+        begin:setStencilInside(false)
+        begin:bindStencilNode(begin)
+        local train = TrainNode:create()
+        train:addResid("red.png")
+        train:setOrientation(Vertical)
+        local nine = Scale9Node:create()
+        nine:setResid("frame.png")
+        nine:setCapInsets(CCRect(10, 10, 10, 10))
+        local insets = nine:getCapInsets()
+        insets.x = 99
+        nine:setResid("cell.png")
+        local joint = Joint9Node:create()
+        joint:setMMResid("red.png")
+        joint:setContentSize(CCSize(100, 60))
+        local set = NodeSet:create()
+        set:put("b", begin) set:put("t", train) set:put("n", nine) set:put("j", joint)
+        result = table.concat({tostring(begin:getStencilInside()), train:getDrawer():getWidth(), train:getOrientation(),
+                               nine:getCapInsetsX(), nine:getWidth(), joint:getMMResid(),
+                               tostring(set:getStencilBeginNode("b") == begin), tostring(set:getTrainNode("t") == train),
+                               tostring(set:getClipNode("t") == train), tostring(set:getScale9Node("n") == nine),
+                               tostring(set:getJoint9Node("j") == joint), tostring(set:getStencilEndNode("b"))}, " "))"),
+              "false 20 1 10 16 red.png true true true true true nil");
+}
