@@ -8,6 +8,7 @@
 #include "Extends/converter/ColorClickNodeConverter.h"
 #include "Extends/converter/LabelNodeConverter.h"
 #include "Extends/converter/TextNodeConverter.h"
+#include "Extends/converter/Elf3DLayerConverter.h"
 #include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
 #include "Extends/converter/FollowNodeConverter.h"
@@ -77,6 +78,19 @@ std::vector<AttrSpec> fitAttributes(std::initializer_list<const char*> groups) {
     return all;
 }
 
+// What Elf3DNodeConverter reads, after what its subclass reads first.
+std::vector<AttrSpec> threeDNodeAttributes(std::initializer_list<AttrSpec> first) {
+    std::vector<AttrSpec> all(first);
+    all.insert(all.end(), {{"DrawOrdinalByZ", AttrKind::Boolean},
+                           {"UseDepthTest", AttrKind::Boolean},
+                           {"UseCamera", AttrKind::Boolean},
+                           {"Camera", AttrKind::Text},
+                           {"RotateX", AttrKind::Float},
+                           {"RotateY", AttrKind::Float},
+                           {"ScaleZ", AttrKind::Float}});
+    return all;
+}
+
 } // namespace
 
 const std::vector<ConverterEntry>& ConverterRegistry::entries() {
@@ -126,8 +140,8 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
           {"ProgressTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"ResidArray", AttrKind::Text}}},
         {"MultiAnimateNode", make<MultiSimpleAnimateNodeConverter>, true, {{"AnimateState", AttrKind::Text}}},
         {"PuppyNode", nullptr, true, {}},
-        {"Elf3DNode", nullptr, true, {}},
-        {"Elf3DLayer", nullptr, true, {}},
+        {"Elf3DNode", make<Elf3DNodeConverter>, true, threeDNodeAttributes({})},
+        {"Elf3DLayer", make<Elf3DLayerConverter>, true, threeDNodeAttributes({{"Perspective", AttrKind::Text}})},
         {"CoverFlowNode", nullptr, true, {}},
         {"HFNode", nullptr, true, {}},
         {"STNode", nullptr, true, {}},

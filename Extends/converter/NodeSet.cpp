@@ -1,7 +1,9 @@
 #include "Extends/converter/NodeSet.h"
+#include "Extends/action/ElfAction.h"
 #include "Extends/node/CheckBoxNode.h"
 #include "Extends/node/ClipNode.h"
 #include "Extends/node/ColorClickNode.h"
+#include "Extends/node/Elf3DLayer.h"
 #include "Extends/node/ElfGrayNode.h"
 #include "Extends/node/HoldAndFollowNode.h"
 #include "Extends/node/SwipNode.h"
@@ -112,7 +114,7 @@ ELF_CHECKED(ElfLayer, ElfLayer)
 ELF_CHECKED(ElfNode, ElfNode)
 ELF_CHECKED(MapContainerNode, ElfNode)
 
-ELF_PENDING(ElfAction, ElfAction)
+ELF_CHECKED(ElfAction, ElfAction)
 ELF_PENDING(MapNode, MapNode)
 ELF_CHECKED(TextNode, TextNode)
 ELF_PENDING(ListNode, ListNode)
@@ -139,8 +141,8 @@ ELF_CHECKED(MultiAnimateNode, MultiSimpleAnimateNode)
 ELF_PENDING(PuppyNode, PuppyNode)
 ELF_PENDING(RenderNode, ElfRenderTexture)
 ELF_CHECKED(ListContainerNode, LinearLayoutNode)
-ELF_PENDING(Elf3DLayer, Elf3DLayer)
-ELF_PENDING(Elf3DNode, Elf3DNode)
+ELF_CHECKED(Elf3DLayer, Elf3DLayer)
+ELF_CHECKED(Elf3DNode, Elf3DNode)
 ELF_PENDING(CoverFlowNode, CoverFlowNode)
 ELF_PENDING(HFNode, HFNode)
 ELF_PENDING(STNode, STNode)

@@ -140,3 +140,64 @@ TEST_F(ActionRunBinding, CurvedAndFollowingActionsFromScripts) {
                    "movers.d:getPosition().x .. ',' .. movers.d:getPosition().y"),
               "50,20 100,40");
 }
+
+TEST_F(ActionBinding, ThreeDNodesAndLayersFromScripts) {
+    EXPECT_EQ(eval(R"(
+        local layer = Elf3DLayer:create()
+        layer:setPerspective(50, 99, 2, 900)
+        local p = layer:getPerspective()
+        p.fovy = 10 -- a copy
+        local card = Elf3DNode:create()
+        card:setRotateX(30)
+        card:setRotateY(-45)
+        card:setScaleZ(2)
+        card:setDrawOrdianlByZ(false)
+        layer:addChild(card)
+        local set = NodeSet:create()
+        set:put('layer', layer)
+        set:put('card', card)
+        result = table.concat({layer:getPerspective().fovy, p.zNear, p.zFar, card:getRotateX(), card:getRotateY(),
+                               card:getScaleZ(), tostring(card:getDrawOrdianlByZ()), tolua.type(set:getElf3DLayer('layer')),
+                               tolua.type(set:getElf3DNode('layer')), tostring(set:getElf3DLayer('card')),
+                               tolua.type(set:getElf3DNode('card'))}, ' '))"),
+              "50 2 900 30 -45 2 false Elf3DLayer Elf3DLayer nil Elf3DNode");
+    EXPECT_EQ(eval(R"(
+        local n = ElfNode:create()
+        n:runAction(ActionResid:create('red.png'))
+        n:runAction(ActionPlaceAnchor:create(CCPoint(0, 1)))
+        local c = AddColorAction:create(1, 2, 3, 4)
+        result = tolua.type(c:copy()) .. ' ' .. tostring(c:initColor(5, 6, 7, 8)))"),
+              "AddColorAction true");
+}
+
+TEST_F(ActionBinding, EveryBoundNameIsThere) {
+    struct ClassNames {
+        const char* cls;
+        const char* names;
+    };
+    const ClassNames surface[] = {
+        {"Interpolator", "getInterpolation"},
+        {"InterHelper", "getInterpolator"},
+        {"ElfAction", "new new_local delete setListener clone create"},
+        {"ElfDelay", "new new_local delete setListener clone create setDuration getDuration getElapsed copy isDone "
+                     "startWithTarget step stop update"},
+        {"ElfFollow", "new new_local delete initWithDestinationNode create"},
+        {"ElfBind", "new new_local delete initWithDestinationNode create"},
+        {"ElfInterAction", "new new_local initInterpolator create copy reverse update"},
+        {"ActionResid", "new new_local delete create"},
+        {"ActionPlaceAnchor", "new new_local delete create copy update"},
+        {"AddColorAction", "initColor create copy update"},
+        {"Elf3DNode", "new new_local delete create getRotateX setRotateX getRotateY setRotateY getScaleZ setScaleZ "
+                      "setDrawOrdianlByZ getDrawOrdianlByZ"},
+        {"Elf3DLayer", "new new_local delete create getPerspective setPerspective"},
+    };
+    for (const auto& c : surface) {
+        std::string code = std::string("local missing = {} for name in ('") + c.names +
+                           "'):gmatch('%S+') do if type(" + c.cls +
+                           "[name]) ~= 'function' then missing[#missing + 1] = name end end "
+                           "result = table.concat(missing, ' ')";
+        EXPECT_EQ(eval(code), "") << c.cls;
+    }
+    EXPECT_EQ(eval("local d = ElfDelay:new() result = d:getDuration() .. ' ' .. ElfDelay:new(2):getDuration() d:delete()"),
+              "0 2");
+}
