@@ -75,6 +75,25 @@ TEST(Showcase, GesturesScreenMatchesGolden) {
     expectScreenMatches("showcase_gestures.timeline", "showcase_gestures", 160);
 }
 
+TEST(Showcase, LabelsScreenMatchesGolden) {
+    expectScreenMatches("showcase_labels.timeline", "showcase_labels");
+}
+
+TEST(Showcase, LabelsScreenWithItsLinkHeldMatchesGolden) {
+    expectScreenMatches("showcase_labels_pressed.timeline", "showcase_labels_pressed");
+}
+
+// Either line of a link runs the action the script set for its tag.
+TEST(Showcase, TapsOnBothLinesOfALinkRunItsAction) {
+    std::string out;
+    int rc = runPlayer("--headless --plain-scripts --frames 70 --writable " + outDir() + "/writable-link --input " ELF_SOURCE_DIR
+                       "/tests/player/showcase_link_tap.timeline " ELF_SOURCE_DIR "/samples/showcase",
+                       &out);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("[showcase] link tapped 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("[showcase] link tapped 2"), std::string::npos) << out;
+}
+
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     std::string out;
     int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --input " ELF_SOURCE_DIR
