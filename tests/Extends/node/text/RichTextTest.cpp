@@ -236,9 +236,17 @@ TEST_F(RichTextTest, AMissingRendererOrAlignmentLeavesAnEmptyLabelWithoutLinks) 
     EXPECT_EQ(label->getContentSize(), Size());
     EXPECT_EQ(label->getLinkMenu(), nullptr);
 
-    JniHelper::unregisterClass(java::kRichLabelBitmapClass);
+    // Markup the renderer cannot read: an empty label, no links left over.
     label->setVerticalAlignment(0);
     label->setString("[link tag=1]x[/link]");
+    ASSERT_NE(label->getLinkMenu(), nullptr);
+    label->setString("[link tag=1]unclosed");
+    EXPECT_TRUE(log.contains("RichLabelBitmap: refusing markup"));
+    EXPECT_EQ(label->getContentSize(), Size());
+    EXPECT_EQ(label->getLinkMenu(), nullptr);
+
+    JniHelper::unregisterClass(java::kRichLabelBitmapClass);
+    label->setString("[link tag=2]y[/link]");
     EXPECT_TRUE(log.contains("error to get methodInfo"));
     EXPECT_EQ(label->getLinkMenu(), nullptr);
     java::RichLabelBitmapDrawer::registerMethods();
