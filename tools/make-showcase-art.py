@@ -114,6 +114,62 @@ def rounded(x0, y0, x1, y1, rad, top, bottom, border=None, bw=2):
     return fn
 
 
+def containers_atlas(out):
+    """Nine separate pictures of one framed panel (corners, edges, centre) in
+    one atlas, for the nine-part node, which draws them in one batch."""
+    c = Canvas(64, 64)
+    frames = {}
+    edge, fill = (120, 220, 160), (40, 90, 70)
+    # corners: a quarter of a rounded frame each, 16 x 16
+    def corner(x0, y0, cx, cy):
+        def fn(x, y):
+            d = math.hypot(x - cx, y - cy)
+            cov = max(0.0, min(1.0, 14.5 - d))
+            if cov <= 0:
+                return None
+            col = edge if d > 10.5 else fill
+            return (*col, cov)
+        c.shade(x0, y0, x0 + 16, y0 + 16, fn)
+    corner(0, 0, 16, 16)
+    frames["jframe_lt.png"] = (0, 0, 16, 16)
+    corner(20, 0, 20, 16)
+    frames["jframe_rt.png"] = (20, 0, 16, 16)
+    corner(0, 20, 16, 20)
+    frames["jframe_lb.png"] = (0, 20, 16, 16)
+    corner(20, 20, 20, 20)
+    frames["jframe_rb.png"] = (20, 20, 16, 16)
+    # edges: 4-point strips with the frame's border on the outer side
+    def strip(x0, y0, w, h, outer):
+        def fn(x, y):
+            t = {"top": y - y0, "bottom": y0 + h - y, "left": x - x0, "right": x0 + w - x}[outer]
+            if t < 1.5:
+                return None
+            return (*(edge if t < 5.5 else fill), 1.0)
+        c.shade(x0, y0, x0 + w, y0 + h, fn)
+    strip(40, 0, 4, 16, "top")
+    frames["jframe_mt.png"] = (40, 0, 4, 16)
+    strip(48, 0, 4, 16, "bottom")
+    frames["jframe_mb.png"] = (48, 0, 4, 16)
+    strip(40, 20, 16, 4, "left")
+    frames["jframe_lm.png"] = (40, 20, 16, 4)
+    strip(40, 28, 16, 4, "right")
+    frames["jframe_rm.png"] = (40, 28, 16, 4)
+    c.shade(56, 0, 60, 4, lambda x, y: (*fill, 1.0))
+    frames["jframe_mm.png"] = (56, 0, 4, 4)
+    png(out / "containers.png", c.w, c.h, c.px)
+    items = []
+    for name, (x, y, w, h) in frames.items():
+        items.append(
+            f"<key>{name}</key><dict><key>frame</key><string>{{{{{x},{y}}},{{{w},{h}}}}}</string>"
+            f"<key>offset</key><string>{{0,0}}</string><key>rotated</key><false/>"
+            f"<key>sourceSize</key><string>{{{w},{h}}}</string></dict>")
+    plist = ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>\n<key>frames</key><dict>\n'
+             + "\n".join(items)
+             + '\n</dict>\n<key>metadata</key><dict><key>format</key><integer>2</integer>'
+               '<key>textureFileName</key><string>containers.png</string></dict>\n</dict></plist>\n')
+    (out / "containers.plist").write_text(plist)
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     # atlas: 256x256, frames listed with their rectangles
@@ -220,6 +276,7 @@ def main():
     wav = (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", len(samples)) + bytes(samples))
     (root / "sounds" / "blip.wav").write_bytes(wav)
+    containers_atlas(OUT)
     print(f"wrote {OUT}/showcase.png, showcase.plist, background.png, logo.png, tiles/, spark.png, particles/, sounds/")
 
 

@@ -70,6 +70,11 @@ TEST(Showcase, EffectsScreenMatchesGolden) {
     expectScreenMatches("showcase_effects.timeline", "showcase_effects");
 }
 
+// Lines, a grid, wrapped rows, a clip, a stencil mask, a ribbon, nine-patches and a proxy, at frame 90.
+TEST(Showcase, ContainersScreenMatchesGolden) {
+    expectScreenMatches("showcase_containers.timeline", "showcase_containers");
+}
+
 // After a tap, a check, a hold, a drag into a slot and a swipe to the second page.
 TEST(Showcase, GesturesScreenMatchesGolden) {
     expectScreenMatches("showcase_gestures.timeline", "showcase_gestures", 160);
