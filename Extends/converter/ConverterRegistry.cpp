@@ -1,4 +1,6 @@
 #include "Extends/converter/ConverterRegistry.h"
+#include "Extends/action/InterHelper.h"
+#include "Extends/converter/ActionConverter.h"
 #include "Extends/converter/AnimateNodeConverter.h"
 #include "Extends/converter/BMFontNodeConverter.h"
 #include "Extends/converter/ButtonNodeConverter.h"
@@ -76,6 +78,12 @@ std::vector<AttrSpec> fitAttributes(std::initializer_list<const char*> groups) {
         if (std::string(g) == "Size") all.push_back({"EffectChildrenSize", AttrKind::Boolean});
     }
     return all;
+}
+
+bool isInterpolatorName(const char* word) {
+    for (const char* name : InterHelper::sNames)
+        if (word && std::strcmp(word, name) == 0) return true;
+    return false;
 }
 
 // What Elf3DNodeConverter reads, after what its subclass reads first.
@@ -215,7 +223,27 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
           {"CapInsetsY", AttrKind::Float},
           {"CapInsetsWidth", AttrKind::Float},
           {"CapInsetsHeight", AttrKind::Float}}},
-        {"CCActionData", nullptr, false, {}},
+        {"CCActionData", make<ActionConverter>, false,
+         {{"mActoinClass", AttrKind::Words, ActionConverter::isKind},
+          {"IsRoot", AttrKind::Boolean},
+          {"duration", AttrKind::Float},
+          {"times", AttrKind::Int},
+          {"alpha", AttrKind::Float},
+          {"x", AttrKind::Float},
+          {"y", AttrKind::Float},
+          {"height", AttrKind::Float},
+          {"jumps", AttrKind::Int},
+          {"angle", AttrKind::Float},
+          {"red", AttrKind::Int},
+          {"green", AttrKind::Int},
+          {"blue", AttrKind::Int},
+          {"speed", AttrKind::Float},
+          {"period", AttrKind::Float},
+          {"rate", AttrKind::Float},
+          {"interpolator", AttrKind::Words, isInterpolatorName},
+          {"position", AttrKind::Text},
+          {"rotate", AttrKind::Text},
+          {"scale", AttrKind::Text}}},
     };
     return kEntries;
 }

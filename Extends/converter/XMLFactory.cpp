@@ -1,4 +1,6 @@
 #include "Extends/converter/XMLFactory.h"
+#include "Extends/action/CCActionData.h"
+#include "Extends/action/ElfAction.h"
 #include "Extends/converter/ConverterRegistry.h"
 #include "Extends/converter/ElfXMLDocument.h"
 #include "Extends/converter/ElfXMLElement.h"
@@ -163,7 +165,12 @@ engine::Ref* XMLFactory::buildElement(TiXmlElement* element, engine::Ref* parent
     converter->onAllChildsCreated(element, object, built, nodeSet);
 
     if (!parentObject && nodeSet) {
-        nodeSet->setRootObject(object);
+        // An action document's root is the action itself, wrapped so that it
+        // reports when it leaves; nothing when the element built no action.
+        engine::Ref* root = object;
+        if (auto* data = dynamic_cast<CCActionData*>(object))
+            root = data->getAction() ? ElfAction::create(data->getAction()) : nullptr;
+        nodeSet->setRootObject(root);
         nodeSet->setRootObjectType(element->Value());
     }
     if (sReverseChildrenEnable) {
