@@ -42,6 +42,9 @@ void TrainNode::setResid(const char*) {}
 void TrainNode::update(float dt) {
     ClipNode::update(dt);
     _innerValue += dt * _speed;
+    // The drawer is not in the tree, so the walk does not reach it: a picture
+    // that arrived from the time-sliced loader resized it.
+    if (_drawer && _drawer->getNeedLayout()) _drawer->layout();
 }
 
 void TrainNode::draw() {

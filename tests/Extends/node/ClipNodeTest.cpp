@@ -116,6 +116,45 @@ TEST_F(ClipNodeTest, SwitchingDuringItsVisitKeepsTheStackPaired) {
     }
 }
 
+// Nested clips intersect: disjoint ones show nothing; a parent's scale
+// scales the rectangle around the anchor's screen position.
+TEST_F(ClipNodeTest, NestedAndScaledClips) {
+    useFrame(64, 64);
+    ElfScene* scene = ElfScene::create();
+    ElfNode* holder = ElfNode::create();
+    holder->setContentSize(Size(64, 64));
+    holder->setScale(2);
+    ClipNode* scaled = ClipNode::create();
+    scaled->setContentSize(Size(10, 10)); // 20 x 20 on screen around the centre: 22..42
+    scaled->addChild(solid(60, 60));
+    holder->addChild(scaled);
+    scene->addChild(holder);
+
+    ClipNode* outer = ClipNode::create();
+    outer->setContentSize(Size(10, 10));
+    outer->setPosition(Point(-26, 26)); // window 1..11 at the top left
+    ClipNode* inner = ClipNode::create();
+    inner->setContentSize(Size(10, 10));
+    inner->setPosition(Point(30, 0)); // beside it, no overlap
+    inner->addChild(solid(60, 60));
+    outer->addChild(inner);
+    int topInside = -5;
+    inner->addChild(Probe::make([&] { topInside = ClipHelper::getTop(); }));
+    scene->addChild(outer);
+    Director::getInstance()->runWithScene(scene);
+    step();
+    EXPECT_EQ(pixelAt(23, 32), rgba(255, 0, 0));
+    EXPECT_EQ(pixelAt(41, 32), rgba(255, 0, 0));
+    EXPECT_EQ(pixelAt(20, 32), rgba(0, 0, 0));
+    EXPECT_EQ(pixelAt(44, 32), rgba(0, 0, 0));
+    EXPECT_EQ(topInside, 1);
+    const int32_t* e = ClipHelper::getEntry(1);
+    EXPECT_EQ(e[0], ClipHelper::kOffscreen);
+    for (int x = 0; x < 64; x += 3) EXPECT_EQ(pixelAt(x, 5), rgba(0, 0, 0)) << x;
+    EXPECT_EQ(ClipHelper::getTop(), -1);
+    EXPECT_FALSE(gl::isScissorEnabled());
+}
+
 TEST_F(ClipNodeTest, AnElementWithoutIsClipableDoesNotClip) {
     XMLFactory::setConvertScaleFactor(1.0f);
     std::string xml = R"(<ElfNode Visible="true">

@@ -88,7 +88,9 @@ TEST_F(LinearLayoutNodeTest, StructuralChangesLayOutInTheFramesWalk) {
     EXPECT_TRUE(line->getNeedLayout());
     run(line);
     EXPECT_FALSE(line->getNeedLayout());
+    EXPECT_EQ(line->getContentSize(), Size(100, 10));
     EXPECT_EQ(a->getPosition(), Point(-30, 0));
+    EXPECT_EQ(b->getPosition(), Point(20, 0));
 
     // A child that changes size is laid out again in the same frame's update.
     a->setContentSize(Size(20, 10));

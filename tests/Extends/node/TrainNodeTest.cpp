@@ -145,3 +145,19 @@ TEST_F(TrainNodeTest, ResidArraysAndDocuments) {
     EXPECT_EQ(t->getDrawer()->getContentSize(), Size(20, 30));
     EXPECT_EQ(t->getContentSize(), Size(20, 20));
 }
+
+// Pictures from the time-sliced loader arrive after addResid: the ribbon takes
+// their length up in the frame's walk.
+TEST_F(TrainNodeTest, PicturesLoadedLaterLengthenTheDrawer) {
+    ElfLoader::shared()->setLoadEnable(true);
+    ElfScene* scene = ElfScene::create();
+    TrainNode* t = TrainNode::create();
+    t->setContentSize(Size(40, 20));
+    t->addResid("cell.png");
+    t->addResid("tile.png");
+    EXPECT_EQ(t->getDrawer()->getContentSize().width, 0);
+    scene->addChild(t);
+    Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < 20 && t->getDrawer()->getContentSize().width < 32; ++i) step();
+    EXPECT_EQ(t->getDrawer()->getContentSize(), Size(32, 16));
+}
