@@ -172,13 +172,16 @@ TEST_F(FollowTest, HoldThenDragGrowsThenShrinksBackInTheSlot) {
 
 TEST_F(FollowTest, LayoutSlotsByNameInTheSecondPass) {
     std::string longName(80, 'n');
+    std::string ranges;
+    for (int i = 0; i < 41; ++i) ranges += "{10,10}";
     std::string xml = "<ElfNode Visible=\"true\" Scale=\"1,1\" Size=\"480,320\" AnchorPosition=\"0.5,0.5\">"
                       "<FollowNode FullName=\"piece\" FollowType=\"FIRST\" StayRanges=\"{30,30}\" AnimateTime=\"250\" "
                       "CurrentStayIndex=\"1\" StayNodesByName=\"{a}{missing}{" + longName + "}{b}\" Size=\"40,40\" "
                       "Visible=\"true\" Scale=\"1,1\" AnchorPosition=\"0.5,0.5\"/>"
                       "<ElfNode FullName=\"a\" Size=\"60,60\" Position=\"-100,50\" Visible=\"true\" Scale=\"1,1\"/>"
                       "<ElfNode FullName=\"b\" Size=\"60,60\" Position=\"100,50\" Visible=\"true\" Scale=\"1,1\"/>"
-                      "<HoldAndFollowNode FullName=\"held\" HoldTime=\"300\" Visible=\"true\" Scale=\"1,1\"/>"
+                      "<HoldAndFollowNode FullName=\"held\" HoldTime=\"300\" Visible=\"true\" Scale=\"1,1\" "
+                      "StayRanges=\"" + ranges + "\"/>"
                       "</ElfNode>";
     testing_support::LogCapture capture;
     std::unique_ptr<TiXmlDocument> doc(XMLDocumentReader::parse(xml.data(), xml.size(), "follow.xml"));
@@ -198,6 +201,8 @@ TEST_F(FollowTest, LayoutSlotsByNameInTheSecondPass) {
     HoldAndFollowNode* held = set->getHoldAndFollowNode("held");
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->getHoldTime(), 300);
+    EXPECT_EQ(held->getFollowDecoder()->getStayRangeCount(), 40);
+    EXPECT_TRUE(capture.contains("1 stay ranges beyond 40 ignored"));
     EXPECT_FLOAT_EQ(held->getHoldScale(), 2.0f) << "absent settings keep the node's own";
     EXPECT_EQ(held->getFollowType(), FOLLOW_NEAREST) << "no FollowType: nearest";
     EXPECT_EQ(set->getFollowNode("held"), held);
