@@ -41,7 +41,7 @@ function M.build(app)
     -- The ball crosses the clip window and is cut at its edges.
     local ball = set:getElfNode("clip_ball")
     ball:runAction(CCRepeatForever:create(CCSequence:createWithTwoActions(
-        CCMoveBy:create(2.0, ccp(300, 0)), CCMoveBy:create(2.0, ccp(-300, 0)))))
+        CCMoveBy:create(2.0, ccp(220, 0)), CCMoveBy:create(2.0, ccp(-220, 0)))))
 
     -- The star turns; the proxy draws the same star again at its own place.
     local star = set:getElfNode("turning")
