@@ -99,6 +99,14 @@ TEST(Showcase, TapsOnBothLinesOfALinkRunItsAction) {
     EXPECT_NE(out.find("[showcase] link tapped 2"), std::string::npos) << out;
 }
 
+TEST(Showcase, ControllersScreenCaughtMidFadeMatchesGolden) {
+    expectScreenMatches("showcase_controllers_fade.timeline", "showcase_controllers_fade");
+}
+
+TEST(Showcase, ControllersScreenWithTheDialogShownMatchesGolden) {
+    expectScreenMatches("showcase_controllers_dialog.timeline", "showcase_controllers_dialog");
+}
+
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     std::string out;
     int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --input " ELF_SOURCE_DIR

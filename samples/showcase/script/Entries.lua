@@ -15,4 +15,8 @@ SystemHelper:setListener(function(state)
     return 0
 end)
 
+-- The controller manager hands its root scene to the director first; the menu
+-- then runs above it, and the controllers screen switches to it.
+VeskControllerManager:getInstance()
+
 app.start()
