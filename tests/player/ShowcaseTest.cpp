@@ -70,6 +70,11 @@ TEST(Showcase, EffectsScreenMatchesGolden) {
     expectScreenMatches("showcase_effects.timeline", "showcase_effects");
 }
 
+// The 22 curves part way through their moves, the turned card, the squares by vertex z, the tilted floor.
+TEST(Showcase, CurvesScreenMatchesGolden) {
+    expectScreenMatches("showcase_curves.timeline", "showcase_curves");
+}
+
 // Lines, a grid, wrapped rows, a clip, a stencil mask, a ribbon, nine-patches and a proxy, at frame 90.
 TEST(Showcase, ContainersScreenMatchesGolden) {
     expectScreenMatches("showcase_containers.timeline", "showcase_containers");
