@@ -119,7 +119,9 @@ bool FollowEventDecoder::onTouchUp(float x, float y) {
     // (a hold-and-follow node scales back) that must run beside the flight.
     StayIndexReporter::stopSnapActions(node.get());
     reportStart();
-    if (_delegateNode != node.get() || _target >= int(_stayNodes->count())) return false;
+    // A listener that took the node out of the scene ends the gesture: a
+    // flight on it would hold it in the action manager, paused, for good.
+    if (!node->isRunning() || _delegateNode != node.get() || _target >= int(_stayNodes->count())) return false;
     auto* slot = static_cast<Node*>(_stayNodes->objectAtIndex(_target));
     ElfFollow* follow = ElfFollow::create(_animateTime, slot);
     if (!follow) return false;

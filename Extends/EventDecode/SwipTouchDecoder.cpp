@@ -133,7 +133,8 @@ bool SwipTouchDecoder::onTouchUp(float, float) {
     }
     _target = findNear(p.x, p.y, ox, oy);
     reportStart();
-    glide();
+    // Taken out of the scene by a listener: no glide to hold it paused for good.
+    if (node->isRunning()) glide();
     return false;
 }
 

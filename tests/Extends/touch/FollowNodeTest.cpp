@@ -207,3 +207,20 @@ TEST_F(FollowTest, LayoutSlotsByNameInTheSecondPass) {
     EXPECT_EQ(held->getFollowType(), FOLLOW_NEAREST) << "no FollowType: nearest";
     EXPECT_EQ(set->getFollowNode("held"), held);
 }
+
+TEST_F(FollowTest, AListenerThatRemovesThePieceEndsTheGesture) {
+    struct Remover : IOnStayIndexChangeListener {
+        Node* node = nullptr;
+        void onChangeStart(int, int) override { node->removeFromParent(); }
+        void onChangeFinished(int, int) override {}
+    };
+    FollowNode* piece = addPiece(FollowNode::create(), false);
+    RefPtr<Remover> remover(autoreleased(new Remover()));
+    remover->node = piece;
+    piece->setOnStayIndexChangeListener(remover.get());
+    RefPtr<FollowNode> watch(piece);
+    drag(320, 230);
+    step(3);
+    EXPECT_EQ(piece->getParent(), nullptr);
+    EXPECT_EQ(piece->retainCount(), 1u) << "only the test holds it";
+}

@@ -192,3 +192,21 @@ TEST_F(SwipTest, LayoutStayPointsBoxRatesAndCurve) {
     EXPECT_EQ(s->getMaxTouchOffset(), 20.0f);
     EXPECT_EQ(s->getInterType(), &InterHelper::Bounce);
 }
+
+// A listener that removes the strip as the glide would start: the strip is
+// freed, not held by a glide that can never run.
+TEST_F(SwipTest, AListenerThatRemovesTheNodeEndsTheGesture) {
+    struct Remover : IOnStayIndexChangeListener {
+        Node* node = nullptr;
+        void onChangeStart(int, int) override { node->removeFromParent(); }
+        void onChangeFinished(int, int) override {}
+    };
+    RefPtr<Remover> remover(autoreleased(new Remover()));
+    remover->node = swip;
+    swip->setChangeListener(remover.get());
+    RefPtr<SwipNode> watch(swip);
+    flick(-130, 1000);
+    step(3);
+    EXPECT_EQ(swip->getParent(), nullptr);
+    EXPECT_EQ(swip->retainCount(), 1u) << "only the test holds it";
+}
