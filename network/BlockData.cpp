@@ -17,27 +17,47 @@ uint32_t sIncrement = 0;
 typedef bool (*Filter)(block_state* state, const unsigned char* in, size_t inLength, unsigned char* out,
                        size_t capacity, size_t* outLength, int* failure);
 
+// One deflate and one inflate stream per thread, reset for every block: a
+// fresh stream per call (as compress() makes) costs more than the data.
+struct Deflater {
+    z_stream z{};
+    bool ready = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK;
+    ~Deflater() { deflateEnd(&z); }
+};
+struct Inflater {
+    z_stream z{};
+    bool ready = inflateInit(&z) == Z_OK;
+    ~Inflater() { inflateEnd(&z); }
+};
+
 bool zlibEncode(block_state*, const unsigned char* in, size_t inLength, unsigned char* out, size_t capacity,
                 size_t* outLength, int* failure) {
-    uLongf written = capacity;
-    if (compress(out, &written, in, inLength) != Z_OK) {
-        *failure = kBlockBadData;
-        return false;
-    }
-    *outLength = written;
+    static thread_local Deflater d;
+    *failure = kBlockBadData;
+    if (!d.ready || deflateReset(&d.z) != Z_OK) return false;
+    d.z.next_in = const_cast<Bytef*>(in);
+    d.z.avail_in = uInt(inLength);
+    d.z.next_out = out;
+    d.z.avail_out = uInt(capacity);
+    // Anything short of the stream's end means the output did not fit.
+    if (deflate(&d.z, Z_FINISH) != Z_STREAM_END) return false;
+    *outLength = size_t(d.z.total_out);
     return true;
 }
 
 bool zlibDecode(block_state*, const unsigned char* in, size_t inLength, unsigned char* out, size_t capacity,
                 size_t* outLength, int* failure) {
-    uLongf written = capacity;
-    // Z_BUF_ERROR covers both a truncated stream and an output larger than the
-    // capacity (a zip bomb stops here).
-    if (uncompress(out, &written, in, inLength) != Z_OK) {
-        *failure = kBlockBadData;
-        return false;
-    }
-    *outLength = written;
+    static thread_local Inflater f;
+    *failure = kBlockBadData;
+    if (!f.ready || inflateReset(&f.z) != Z_OK) return false;
+    f.z.next_in = const_cast<Bytef*>(in);
+    f.z.avail_in = uInt(inLength);
+    f.z.next_out = out;
+    f.z.avail_out = uInt(capacity);
+    // A truncated or corrupt stream, and one that would grow past the
+    // capacity (a zip bomb), stop short of the end.
+    if (inflate(&f.z, Z_FINISH) != Z_STREAM_END) return false;
+    *outLength = size_t(f.z.total_out);
     return true;
 }
 
