@@ -112,6 +112,11 @@ TEST(Showcase, ControllersScreenWithTheDialogShownMatchesGolden) {
     expectScreenMatches("showcase_controllers_dialog.timeline", "showcase_controllers_dialog");
 }
 
+// Blocks of every flag set echoed, digests shown and the loopback HTTP answer in.
+TEST(Showcase, NetworkScreenMatchesGolden) {
+    expectScreenMatches("showcase_network.timeline", "showcase_network", 200);
+}
+
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     std::string out;
     int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --input " ELF_SOURCE_DIR
