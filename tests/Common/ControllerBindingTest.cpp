@@ -63,3 +63,14 @@ TEST_F(ControllerBindingTest, IndicatorFormsTakePointWithAnimationOrText) {
         result = tolua.type(ind)
     )"), "VeskIndicator");
 }
+
+TEST_F(ControllerBindingTest, EventMinusOneFromAScriptIsTheForegroundEvent) {
+    ASSERT_TRUE(run("define('A')"));
+    manager->push("A");
+    ASSERT_TRUE(run(R"(
+        got = "none"
+        VeskCore:getRunningController():registerEvent(-1, function(o, a) got = "foreground" return 1 end)
+    )"));
+    VESK::VeskEventManager::getInstance()->eventInput(0xFFFFFFFFu, nullptr);
+    EXPECT_EQ(eval("result = got"), "foreground");
+}

@@ -222,3 +222,22 @@ TEST_F(TransitionTest, BackKeyReachesTheRunningControllersLayer) {
     step();
     EXPECT_EQ(red(), 255);
 }
+
+TEST_F(TransitionTest, MissingLayersAndStrayFinishesTearNothingDown) {
+    testing_support::LogCapture log;
+    ASSERT_TRUE(run(R"(
+        VeskCore:registerLuaController("NoLayer", function(c) end)
+        VeskCore:pushController("NoLayer", nil, nil, VeskTransitionFadeOutIn:create(0.1))
+    )"));
+    step(20);
+    EXPECT_STREQ(manager->getCurrentController()->getControllerName(), "NoLayer");
+    EXPECT_EQ(history(), "Red,NoLayer");
+    ASSERT_TRUE(run("VeskCore:popController(nil, VeskTransitionCustom:create(0.1))"));
+    step(10);
+    EXPECT_STREQ(manager->getCurrentController()->getControllerName(), "Red");
+    ASSERT_TRUE(run("stray = VeskTransition:create(0.1) stray:setNewController(0)"));
+    EXPECT_TRUE(log.contains("VeskTransitionShell is not the running transition"));
+    EXPECT_STREQ(manager->getCurrentController()->getControllerName(), "Red");
+    step();
+    EXPECT_EQ(red(), 255);
+}
