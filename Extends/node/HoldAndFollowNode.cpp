@@ -22,10 +22,13 @@ HoldAndFollowNode::~HoldAndFollowNode() { _holdDecoder->setDelegateNode(nullptr)
 
 void HoldAndFollowNode::initDelegate() {
     _holdDecoder->setDelegateNode(this);
-    // The adapters point back here without a reference: this node owns both decoders.
-    _holdDecoder->clearListeners();
-    _holdDecoder->addListener(
-        TriggerAdapter::create(this, static_cast<SEL_Trigger>(&HoldAndFollowNode::onHoldTrigger)));
+    // The adapters point back here without a reference: this node owns both
+    // decoders. Wired once, so a second call keeps the script's hold listeners
+    // after the node's own.
+    if (!_holdAdapter) {
+        _holdAdapter = TriggerAdapter::create(this, static_cast<SEL_Trigger>(&HoldAndFollowNode::onHoldTrigger));
+        _holdDecoder->addListener(_holdAdapter.get());
+    }
     _followDecoder->setOnStayIndexChangeListener(OnStayIndexChangeAdapter::create(
         this, static_cast<SEL_StayIndexChange>(&HoldAndFollowNode::onStayIndexChangeStart),
         static_cast<SEL_StayIndexChange>(&HoldAndFollowNode::onStayIndexChangeFinished)));

@@ -1,6 +1,7 @@
 #pragma once
 #include "Extends/EventDecode/HoldEventDecoder.h"
 #include "Extends/node/FollowNode.h"
+#include "app/TriggerListener.h"
 
 namespace elf {
 
@@ -44,6 +45,7 @@ protected:
     BasicEventDecoder* phaseDecoder();
 
     engine::RefPtr<HoldEventDecoder> _holdDecoder;
+    engine::RefPtr<TriggerListener> _holdAdapter;
     bool _holdPhase = true;
     float _holdScale = 2.0f;
     float _scaleAnimateTime = 0.5f;

@@ -110,3 +110,23 @@ TEST_F(GestureBinding, ReportOrdersAndScriptArguments) {
         result = table.concat({h:getHoldScale(), h:getHoldTime(), follow:getFollowType()}, ' '))"),
               "3 10 0");
 }
+
+// The script's hold listener runs after the node's own step, and wiring the
+// node again keeps it.
+TEST_F(GestureBinding, HoldListenersFollowTheNodesOwnStep) {
+    EXPECT_EQ(eval(R"(
+        local h = HoldAndFollowNode:create()
+        h:setContentSize(CCSize(100, 100))
+        h:setHoldTime(0)
+        held = {}
+        h:setHoldListener(function() held[#held + 1] = tostring(h:getCatched()) end)
+        h:initDelegate()
+        scene:addChild(h)
+        piece = h
+        result = 'ok')"),
+              "ok");
+    touch(0, 240, 160);
+    EXPECT_EQ(eval("result = table.concat(held, ',')"), "true") << "once, with the piece already caught";
+    touch(1, 250, 170);
+    touch(2, 250, 170);
+}
