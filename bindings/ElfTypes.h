@@ -45,3 +45,8 @@ typedef engine::ShaderProgram CCGLProgram;
 typedef engine::SEL_MenuHandler SEL_MenuHandler;
 
 using namespace elf;
+
+// The default curve of alignTo in the binding (tolua++ takes a plain name as a default).
+#include "Extends/action/InterHelper.h"
+static void* const kElfViscousCurve =
+    const_cast<elf::Interpolator*>(static_cast<const elf::Interpolator*>(&elf::InterHelper::Viscous));

@@ -61,7 +61,9 @@ bool ScrollEventDecoder::onTouchMove(float x, float y, float dx, float dy) {
 
 bool ScrollEventDecoder::onTouchUp(float, float) {
     IOnScroll* owner = getOwner();
-    if (!owner) return false;
+    // A touch that never went down on this content is none of its business: it
+    // must not stop a list or map that is coasting.
+    if (!owner || _downTime < 0) return false;
     RefPtr<Node> keepOwner(_delegateNode);
     RefPtr<Node> moveNode(owner->getMoveNode());
     fling(owner, moveNode.get());

@@ -26,6 +26,8 @@ public:
     // The delegate node as a scroll container; null when it is not one.
     IOnScroll* getOwner() const;
     int64_t getDownTime() const { return _downTime; }
+    // A new gesture starts now (the owner stopped its content for it).
+    void createTime() { _downTime = now(); }
 
     // pos clamped so that content of size fills a window of range (centred
     // coordinates): kept inside when smaller, kept covering it when larger.

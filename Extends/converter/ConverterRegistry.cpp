@@ -1,4 +1,12 @@
 #include "Extends/converter/ConverterRegistry.h"
+#include "Extends/converter/PullDowmModeHelper.h"
+#include "Extends/converter/PullDownNodeConverter.h"
+#include "Extends/converter/MapNodeConverter.h"
+#include "Extends/converter/MapNodeContainerConverter.h"
+#include "Extends/converter/ListScrollNodeConverter.h"
+#include "Extends/converter/ListNodeConverter.h"
+#include "Extends/converter/ListNodeContainerConverter.h"
+#include "Extends/converter/BarNodeConverter.h"
 #include "Extends/action/InterHelper.h"
 #include "Extends/converter/ActionConverter.h"
 #include "Extends/converter/AnimateNodeConverter.h"
@@ -106,10 +114,21 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"manifest", make<ManifestConverter>, false, {}},
         {"ElfNode", make<ElfNodeConverter>, true, {}},
         {"ButtonNode", make<ButtonNodeConverter>, true, touchNodeAttributes({{"NormalResid", AttrKind::Text}, {"PressedResid", AttrKind::Text}, {"InvalidResid", AttrKind::Text}, {"TouchEnable", AttrKind::Boolean}, {"TouchGiveUpOnMoveOrOutOfRange", AttrKind::Boolean}})},
-        {"MapNode", nullptr, true, {}},
-        {"MapContainerNode", nullptr, true, {}},
-        {"ListNode", nullptr, true, {}},
-        {"ListContainerNode", nullptr, true, {}},
+        {"MapNode", make<MapNodeConverter>, true,
+         touchNodeAttributes({{"SlipRate", AttrKind::Float}, {"SpeedRate", AttrKind::Float},
+                              {"ReboundRate", AttrKind::Float}})},
+        {"MapContainerNode", make<MapNodeContainerConverter>, true, {}},
+        {"ListNode", make<ListNodeConverter>, true,
+         touchNodeAttributes({{"SlipRate", AttrKind::Float}, {"SpeedRate", AttrKind::Float},
+                              {"ReboundRate", AttrKind::Float}, {"ResistanceAreaSlipRate", AttrKind::Float},
+                              {"AnimateTime", AttrKind::Float}, {"OutOfBounds", AttrKind::Float},
+                              {"OverDragRate", AttrKind::Float}, {"HorizontalAlign", AttrKind::Text},
+                              {"VerticalAlign", AttrKind::Text}, {"AutoOutOfBounds", AttrKind::Boolean},
+                              {"InterType", AttrKind::Text}})},
+        {"ListContainerNode", make<ListNodeContainerConverter>, true,
+         {{"Orientation", AttrKind::Words, OrientationHelper::isWord},
+          {"CalcSizeWithScale", AttrKind::Boolean},
+          {"AutoLayout", AttrKind::Boolean}}},
         {"ParticleNode", nullptr, true, {}},
         {"TextNode", make<TextNodeConverter>, true,
          {{"TextFont", AttrKind::Text}, {"TextSize", AttrKind::Float}, {"FontSizeRate", AttrKind::Float},
@@ -121,11 +140,17 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"LayoutNode", make<LayoutNodeConverter>, true,
          {{"LayoutSpace", AttrKind::Float}, {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}}},
         {"TabNode", nullptr, true, {}},
-        {"BarNode", nullptr, true, {}},
+        {"BarNode", make<BarNodeConverter>, true,
+         {{"Pic0", AttrKind::Text}, {"Pic1", AttrKind::Text}, {"Pic2", AttrKind::Text},
+          {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}, {"ExtendMode", AttrKind::Text},
+          {"Length", AttrKind::Float}}},
         {"InputTextNode", nullptr, true, {}},
         {"SwipNode", make<SwipNodeConverter>, true, touchNodeAttributes({{"StayPoints", AttrKind::Text}, {"MinPoint", AttrKind::Point}, {"MaxPoint", AttrKind::Point}, {"AnimateTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"RestrictXYType", AttrKind::Text}, {"TouchSpeedOffsetRate", AttrKind::Float}, {"TouchMoveOffsetRate", AttrKind::Float}, {"MaxTouchOffset", AttrKind::Float}, {"InterType", AttrKind::Text}})},
         {"CircleNode", nullptr, true, {}},
-        {"ListScrollNode", nullptr, true, {}},
+        {"ListScrollNode", make<ListScrollNodeConverter>, true,
+         {{"Pic0", AttrKind::Text}, {"Pic1", AttrKind::Text}, {"Pic2", AttrKind::Text},
+          {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}, {"ExtendMode", AttrKind::Text},
+          {"Length", AttrKind::Float}, {"FirstPoint", AttrKind::Point}, {"LastPoint", AttrKind::Point}}},
         {"TimeNode", nullptr, true, {}},
         {"FollowNode", make<FollowNodeConverter>, true, touchNodeAttributes({{"FollowType", AttrKind::Text}, {"StayRanges", AttrKind::Text}, {"AnimateTime", AttrKind::Float}, {"CurrentStayIndex", AttrKind::Int}, {"StayNodesByName", AttrKind::Text}})},
         {"HoldAndFollowNode", make<HoldAndFollowNodeConverter>, true, touchNodeAttributes({{"FollowType", AttrKind::Text}, {"StayRanges", AttrKind::Text}, {"AnimateTime", AttrKind::Float}, {"CurrentStayIndex", AttrKind::Int}, {"StayNodesByName", AttrKind::Text}, {"MaxMove", AttrKind::Float}, {"HoldTime", AttrKind::Int}, {"HoldScale", AttrKind::Float}, {"ScaleAnimateTime", AttrKind::Float}})},
@@ -154,7 +179,10 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"HFNode", nullptr, true, {}},
         {"STNode", nullptr, true, {}},
         {"NoticeLabelNode", nullptr, true, {}},
-        {"PullDownNode", nullptr, true, {}},
+        {"PullDownNode", make<PullDownNodeConverter>, true,
+         {{"PullDownMode", AttrKind::Words, PullDowmModeHelper::isWord}, {"OriginalSize", AttrKind::Point},
+          {"Percentage", AttrKind::Float}, {"PercentageStart", AttrKind::Float}, {"PercentageEnd", AttrKind::Float},
+          {"InterType", AttrKind::Text}, {"AnimateLife", AttrKind::Float}, {"MinLength", AttrKind::Int}}},
         {"ElfMotionKeyNode", nullptr, true, {}},
         {"ElfMotionNode", nullptr, true, {}},
         {"ClipNode", make<ClipNodeConverter>, true, {{"IsClipable", AttrKind::Boolean}}},

@@ -1,4 +1,8 @@
 #include "Extends/converter/NodeSet.h"
+#include "Extends/node/PullDownNode.h"
+#include "Extends/node/MapNode.h"
+#include "Extends/node/ListNode.h"
+#include "Extends/node/BarNode.h"
 #include "Extends/action/ElfAction.h"
 #include "Extends/node/CheckBoxNode.h"
 #include "Extends/node/ClipNode.h"
@@ -115,14 +119,14 @@ ELF_CHECKED(ElfNode, ElfNode)
 ELF_CHECKED(MapContainerNode, ElfNode)
 
 ELF_CHECKED(ElfAction, ElfAction)
-ELF_PENDING(MapNode, MapNode)
+ELF_CHECKED(MapNode, MapNode)
 ELF_CHECKED(TextNode, TextNode)
-ELF_PENDING(ListNode, ListNode)
+ELF_CHECKED(ListNode, ListNode)
 ELF_CHECKED(ButtonNode, ButtonNode)
 ELF_CHECKED(LayoutNode, LayoutNode)
 ELF_PENDING(TabNode, TabNode)
 ELF_PENDING(ParticleNode, ParticleNode)
-ELF_PENDING(BarNode, BarNode)
+ELF_CHECKED(BarNode, BarNode)
 ELF_PENDING(InputTextNode, ElfEditBox)
 ELF_CHECKED(SwipNode, SwipNode)
 ELF_PENDING(CircleNode, CircleNode)
@@ -147,7 +151,7 @@ ELF_PENDING(CoverFlowNode, CoverFlowNode)
 ELF_PENDING(HFNode, HFNode)
 ELF_PENDING(STNode, STNode)
 ELF_PENDING(NoticeLabelNode, NoticeLabelNode)
-ELF_PENDING(PullDownNode, PullDownNode)
+ELF_CHECKED(PullDownNode, PullDownNode)
 ELF_PENDING(ElfMotionNode, ElfMotionNode)
 ELF_PENDING(ElfMotionKeyNode, ElfMotionKeyNode)
 ELF_PENDING(FlashMainNode, FlashMainNode)

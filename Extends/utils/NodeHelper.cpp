@@ -1,4 +1,7 @@
 #include "Extends/utils/NodeHelper.h"
+#include "Extends/node/MapNode.h"
+#include "Extends/node/ListNode.h"
+#include "Extends/node/BarNode.h"
 #include "Extends/node/ButtonNode.h"
 #include "Extends/node/text/TextNode.h"
 #include "Extends/node/ElfNode.h"
@@ -109,11 +112,11 @@ LayoutNode* NodeHelper::toLayoutNode(Node* node) { return dynamic_cast<LayoutNod
 TextNode* NodeHelper::toTextNode(Node* node) { return dynamic_cast<TextNode*>(node); }
 
 // Classes still to arrive convert nothing yet.
-MapNode* NodeHelper::toMapNode(Node*) { return nullptr; }
-ListNode* NodeHelper::toListNode(Node*) { return nullptr; }
+MapNode* NodeHelper::toMapNode(Node* node) { return dynamic_cast<MapNode*>(node); }
+ListNode* NodeHelper::toListNode(Node* node) { return dynamic_cast<ListNode*>(node); }
 ParticleNode* NodeHelper::toParticleNode(Node*) { return nullptr; }
 TabNode* NodeHelper::toTabNode(Node*) { return nullptr; }
-BarNode* NodeHelper::toBarNode(Node*) { return nullptr; }
+BarNode* NodeHelper::toBarNode(Node* node) { return dynamic_cast<BarNode*>(node); }
 ElfEditBox* NodeHelper::toInputTextNode(Node*) { return nullptr; }
 
 void NodeHelper::setNodeTag(Node* node, int tag) {
