@@ -236,3 +236,42 @@ TEST_F(NavigationTest, ALowMemoryDevicePurgesOnceOnTheNextFrame) {
     step();
     EXPECT_FALSE(s->isScheduled(manager, sel));
 }
+
+TEST_F(NavigationTest, HandlersMayNavigateWhileTheyAreNotified) {
+    ASSERT_TRUE(run(R"(
+        define("Main")
+        VeskCore:registerLuaController("Splash", function(c)
+            c:registerScriptHandler(function(state)
+                note("Splash:" .. state)
+                if state == tOnInit then c:setLayer(CCLayer:create()) end
+                if state == tOnEnter and not splashed then
+                    splashed = true
+                    VeskCore:pushController("Main")
+                end
+                return 0
+            end)
+        end)
+        VeskCore:registerLuaController("Gone", function(c)
+            c:registerScriptHandler(function(state)
+                note("Gone:" .. state)
+                if state == tOnInit then c:setLayer(CCLayer:create()) end
+                if state == tOnEnter then c:popSelf() end
+                return 0
+            end)
+        end)
+    )"));
+    manager->push("Splash");
+    EXPECT_EQ(journal(), "Splash:1 Splash:2 Splash:11 Splash:6 Main:1 Main:2");
+    EXPECT_EQ(history(), "Splash,Main");
+    EXPECT_STREQ(manager->getCurrentController()->getControllerName(), "Main");
+    VeskController* splash = manager->getAndCreateControllerInstanceIfNecessary("Splash", false);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getLayer(), nullptr) << "left in the history without keep-alive";
+    EXPECT_EQ(manager->getControllerLayer()->getChildrenCount(), 1u);
+    clearJournal();
+    manager->push("Gone");
+    EXPECT_EQ(journal(), "Main:11 Main:6 Gone:1 Gone:2 Gone:6 Main:5 Main:2 Gone:9");
+    EXPECT_EQ(history(), "Splash,Main");
+    EXPECT_STREQ(manager->getCurrentController()->getControllerName(), "Main");
+    EXPECT_EQ(manager->getControllerLayer()->getChildrenCount(), 1u);
+}
