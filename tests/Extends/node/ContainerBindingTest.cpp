@@ -137,6 +137,15 @@ TEST_F(ContainerBinding, LayoutAndFitNodes) {
                                tostring(set:getLayout2DNode("grid") == grid), tostring(set:getFitScaleNode("fit") == fit),
                                tostring(set:getFitAllNode("fit"))}, " "))"),
               "200 20 2 3 0 2 3 true true true true nil");
+
+    // Made with new, the rows belong to the parent they are added to alone.
+    RefPtr<ElfNode> holder = ElfNode::create();
+    lua->pushObject(holder.get(), "ElfNode");
+    lua_setglobal(lua->getLuaState(), "holder");
+    EXPECT_EQ(eval("holder:addChild(LinearLayout2D:new()) LinearLayout2D:new() result = holder:getChildrenCount()"), "1");
+    step();
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_EQ(static_cast<Ref*>(holder->getChildren()->objectAtIndex(0))->retainCount(), 1u);
 }
 
 TEST_F(ContainerBinding, StencilTrainAndNinePatchNodes) {

@@ -119,7 +119,9 @@ TEST_F(DelegateNodeTest, ADelegateThatWouldDrawItsOwnDrawerIsRefused) {
     scene->addChild(b);
     Director::getInstance()->runWithScene(scene);
     step(2);
-    SUCCEED();
+    // Delegates are retained: the cycles made here are the caller's to break.
+    other->setDelegateNode(nullptr);
+    a->setDelegateNode(nullptr);
 }
 
 // A proxy draws the turning picture a second time at its own place; a delegate
