@@ -11,6 +11,8 @@
 #include "Extends/converter/ActionConverter.h"
 #include "Extends/converter/AnimateNodeConverter.h"
 #include "Extends/converter/BMFontNodeConverter.h"
+#include "Extends/action/InterHelper.h"
+#include "Extends/converter/LoopModeHelper.h"
 #include "Extends/converter/ButtonNodeConverter.h"
 #include "Extends/converter/CheckBoxNodeConverter.h"
 #include "Extends/converter/ClickNodeConverter.h"
@@ -20,6 +22,7 @@
 #include "Extends/converter/TextNodeConverter.h"
 #include "Extends/converter/Elf3DLayerConverter.h"
 #include "Extends/converter/ElfGrayNodeConverter.h"
+#include "Extends/converter/ElfMotionNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
 #include "Extends/converter/FollowNodeConverter.h"
 #include "Extends/converter/HoldAndFollowNodeConverter.h"
@@ -37,6 +40,7 @@
 #include "Extends/converter/StencilBeginNodeConverter.h"
 #include "Extends/converter/StencilEndNodeConverter.h"
 #include "Extends/converter/TrainNodeConverter.h"
+#include "Extends/converter/KeyStorageConverter.h"
 #include "Extends/converter/ManifestConverter.h"
 #include "Extends/converter/OrientationHelper.h"
 #include "Extends/converter/RichLabelNodeConverter.h"
@@ -105,6 +109,14 @@ std::vector<AttrSpec> threeDNodeAttributes(std::initializer_list<AttrSpec> first
                            {"RotateY", AttrKind::Float},
                            {"ScaleZ", AttrKind::Float}});
     return all;
+}
+
+// Interpolator names as InterHelper reads them; others fall back to Linear.
+bool isInterName(const char* word) {
+    if (!word) return false;
+    for (const char* name : InterHelper::sNames)
+        if (std::strcmp(name, word) == 0) return true;
+    return false;
 }
 
 } // namespace
@@ -183,8 +195,13 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
          {{"PullDownMode", AttrKind::Words, PullDowmModeHelper::isWord}, {"OriginalSize", AttrKind::Point},
           {"Percentage", AttrKind::Float}, {"PercentageStart", AttrKind::Float}, {"PercentageEnd", AttrKind::Float},
           {"InterType", AttrKind::Text}, {"AnimateLife", AttrKind::Float}, {"MinLength", AttrKind::Int}}},
-        {"ElfMotionKeyNode", nullptr, true, {}},
-        {"ElfMotionNode", nullptr, true, {}},
+        {"ElfMotionKeyNode", make<ElfMotionKeyNodeConverter>, true,
+         {{"Time", AttrKind::Int}, {"InterType", AttrKind::Words, isInterName}, {"LoopMode", AttrKind::Words, LoopModeHelper::isWord}}},
+        {"ElfMotionNode", make<ElfMotionNodeConverter>, true,
+         {{"InterType", AttrKind::Words, isInterName}, {"LoopMode", AttrKind::Words, LoopModeHelper::isWord},
+          {"Progress", AttrKind::Int}, {"LoopStart", AttrKind::Int}, {"LoopEnd", AttrKind::Int},
+          {"PauseMotion", AttrKind::Boolean}, {"Paused", AttrKind::Boolean}, {"MotionSpeed", AttrKind::Float},
+          {"KeyStorage", AttrKind::Text}}},
         {"ClipNode", make<ClipNodeConverter>, true, {{"IsClipable", AttrKind::Boolean}}},
         {"Layout2DNode", make<Layout2DNodeConverter>, true,
          {{"MarginTop", AttrKind::Int},
@@ -219,9 +236,15 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"FitAllNode", make<FitAllNodeConverter>, true, fitAttributes({"Position", "Scale", "Size"})},
         {"ColorClickNode", make<ColorClickNodeConverter>, true, touchNodeAttributes({{"NormalColor", AttrKind::Color}, {"PressedColor", AttrKind::Color}, {"InvalidColor", AttrKind::Color}, {"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"FlashMainNode", nullptr, true, {}},
-        {"KeyStorageNode", nullptr, false, {}},
-        {"KeyFrameArrayNode", nullptr, false, {}},
-        {"KeyFrameNode", nullptr, false, {}},
+        {"KeyStorageNode", make<KeyStorageConverter>, false,
+         {{"FPS", AttrKind::Int}, {"SpeedRate", AttrKind::Float}, {"MaxF", AttrKind::Int}, {"Name", AttrKind::Text},
+          {"ApplyAnchor", AttrKind::Boolean}, {"FixedFrameEnable", AttrKind::Boolean}}},
+        {"KeyFrameArrayNode", make<KeyFrameArrayConverter>, false, {{"Name", AttrKind::Text}}},
+        {"KeyFrameNode", make<KeyFrameConverter>, false,
+         {{"Resid", AttrKind::Text}, {"Rotate", AttrKind::Float}, {"Visible", AttrKind::Boolean},
+          {"Color", AttrKind::Color}, {"Position", AttrKind::Point}, {"Scale", AttrKind::Point},
+          {"AnchorPosition", AttrKind::Point}, {"FrameIndex", AttrKind::Int},
+          {"InterType", AttrKind::Words, isInterName}, {"LoopMode", AttrKind::Words, LoopModeHelper::isWord}}},
         {"Joint9Node", make<Joint9NodeConverter>, true,
          {{"LTResid", AttrKind::Text},
           {"LMResid", AttrKind::Text},

@@ -17,7 +17,7 @@ const WordValue kWords[] = {
 };
 } // namespace
 
-int LoopModeHelper::getLoopMode(const char* word) { return valueOfWord(kWords, word, 2); }
+LoopMode LoopModeHelper::getLoopMode(const char* word) { return LoopMode(valueOfWord(kWords, word, 2)); }
 
 bool LoopModeHelper::isWord(const char* word) { return isWordOf(kWords, word); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "Extends/node/animate/LoopMode.h"
 
 namespace elf {
 
@@ -6,7 +7,7 @@ namespace elf {
 class LoopModeHelper {
 public:
     // Unknown words, and null, give 2.
-    static int getLoopMode(const char* word);
+    static LoopMode getLoopMode(const char* word);
     // Whether the word is one of the reader's (the layout checker flags the rest).
     static bool isWord(const char* word);
 };

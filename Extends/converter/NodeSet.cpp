@@ -17,6 +17,8 @@
 #include "Extends/node/Joint9Node.h"
 #include "Extends/node/HoldNode.h"
 #include "Extends/node/animate/AnimateNode.h"
+#include "Extends/node/animate/ElfMotionKeyNode.h"
+#include "Extends/node/animate/ElfMotionNode.h"
 #include "Extends/node/animate/JointAnimateNode.h"
 #include "Extends/node/animate/MultiSimpleAnimateNode.h"
 #include "Extends/node/animate/SimpleAnimateNode.h"
@@ -152,8 +154,8 @@ ELF_PENDING(HFNode, HFNode)
 ELF_PENDING(STNode, STNode)
 ELF_PENDING(NoticeLabelNode, NoticeLabelNode)
 ELF_CHECKED(PullDownNode, PullDownNode)
-ELF_PENDING(ElfMotionNode, ElfMotionNode)
-ELF_PENDING(ElfMotionKeyNode, ElfMotionKeyNode)
+ELF_CHECKED(ElfMotionNode, ElfMotionNode)
+ELF_CHECKED(ElfMotionKeyNode, ElfMotionKeyNode)
 ELF_PENDING(FlashMainNode, FlashMainNode)
 ELF_CHECKED(ClipNode, ClipNode)
 ELF_CHECKED(Layout2DNode, Layout2DNode)

@@ -27,6 +27,9 @@ std::unique_ptr<TiXmlElement> element(const char* xml) {
     return std::unique_ptr<TiXmlElement>(static_cast<TiXmlElement*>(doc.RootElement()->Clone()));
 }
 
+// The loop-mode reader gives its enumeration; the table compares numbers.
+int loopMode(const char* word) { return LoopModeHelper::getLoopMode(word); }
+
 } // namespace
 
 TEST(AttributeReaders, MissingAndMalformedNumbersReadAsZeroWithTheirLogLines) {
@@ -149,12 +152,12 @@ TEST(EnumerationWords, EachReaderMapsItsWordsAndFallsBackToItsDefault) {
         {PullDowmModeHelper::getPullDowmMode, "PullUp", 1},
         {PullDowmModeHelper::getPullDowmMode, "PullFull", 6},
         {PullDowmModeHelper::getPullDowmMode, "PullSideways", 0},
-        {LoopModeHelper::getLoopMode, "LOOP", 0},
-        {LoopModeHelper::getLoopMode, "Loop", 0},
-        {LoopModeHelper::getLoopMode, "Reloop", 1},
-        {LoopModeHelper::getLoopMode, "ENDLESS", 3},
-        {LoopModeHelper::getLoopMode, "loop", 2}, // exact match only
-        {LoopModeHelper::getLoopMode, "", 2},
+        {loopMode, "LOOP", 0},
+        {loopMode, "Loop", 0},
+        {loopMode, "Reloop", 1},
+        {loopMode, "ENDLESS", 3},
+        {loopMode, "loop", 2}, // exact match only
+        {loopMode, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
