@@ -170,6 +170,30 @@ def containers_atlas(out):
     (out / "containers.plist").write_text(plist)
 
 
+def gauge_images(out):
+    """The three pieces of a bar: rounded caps and a middle strip that the bar
+    shows a part of (gauges and the list's scroll bar)."""
+    top, bottom = (255, 210, 90), (220, 120, 20)
+    cap = Canvas(10, 20)
+    cap.shade(0, 0, 10, 20, rounded(0, 0, 20, 20, 9, top, bottom))
+    png(out / "gauge_cap_left.png", cap.w, cap.h, cap.px)
+    cap = Canvas(10, 20)
+    cap.shade(0, 0, 10, 20, rounded(-10, 0, 10, 20, 9, top, bottom))
+    png(out / "gauge_cap_right.png", cap.w, cap.h, cap.px)
+    mid = Canvas(200, 20)
+    mid.shade(0, 0, 200, 20, lambda x, y: blend(bottom, top, 1 - y / 20) + (1.0,))
+    png(out / "gauge_mid.png", mid.w, mid.h, mid.px)
+    # the list's scroll bar: a thin vertical bar
+    light, dark = (210, 215, 240), (150, 155, 190)
+    for name, y0 in (("scroll_cap_top.png", 0), ("scroll_cap_bottom.png", -6)):
+        c = Canvas(8, 6)
+        c.shade(0, 0, 8, 6, rounded(0, y0, 8, y0 + 12, 4, light, dark))
+        png(out / name, c.w, c.h, c.px)
+    strip = Canvas(8, 300)
+    strip.shade(0, 0, 8, 300, lambda x, y: blend(dark, light, 1 - abs(x - 4) / 4) + (1.0,))
+    png(out / "scroll_mid.png", strip.w, strip.h, strip.px)
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     # atlas: 256x256, frames listed with their rectangles
@@ -277,6 +301,7 @@ def main():
            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16) + b"data" + struct.pack("<I", len(samples)) + bytes(samples))
     (root / "sounds" / "blip.wav").write_bytes(wav)
     containers_atlas(OUT)
+    gauge_images(OUT)
     print(f"wrote {OUT}/showcase.png, showcase.plist, background.png, logo.png, tiles/, spark.png, particles/, sounds/")
 
 

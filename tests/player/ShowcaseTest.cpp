@@ -85,6 +85,10 @@ TEST(Showcase, GesturesScreenMatchesGolden) {
     expectScreenMatches("showcase_gestures.timeline", "showcase_gestures", 160);
 }
 
+TEST(Showcase, ListsScreenMatchesGolden) {
+    expectScreenMatches("showcase_lists.timeline", "showcase_lists", 130);
+}
+
 TEST(Showcase, LabelsScreenMatchesGolden) {
     expectScreenMatches("showcase_labels.timeline", "showcase_labels");
 }
