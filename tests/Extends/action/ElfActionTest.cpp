@@ -141,3 +141,20 @@ TEST_F(ElfActionTest, DelayOnItsOwnCountsItsTime) {
     tick(0.25f);
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
 }
+
+TEST_F(ElfActionTest, AListenerMayRemoveAndFreeItsOwnNode) {
+    // The scene holds the only reference to the node: the listener's removal
+    // frees it while the action is leaving.
+    ElfNode* n = ElfNode::create();
+    scene->addChild(n);
+    int calls = 0;
+    ElfAction* a = ElfAction::create(MoveBy::create(0.25f, Point(3, 0)));
+    a->setListenerFunc(CallFunc::create([&calls, n] {
+        ++calls;
+        n->removeFromParentAndCleanup(true);
+    }));
+    n->runElfAction(a);
+    tick(0.25f, 3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
