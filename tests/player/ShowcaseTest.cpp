@@ -121,6 +121,10 @@ TEST(Showcase, NetworkScreenMatchesGolden) {
     expectScreenMatches("showcase_network.timeline", "showcase_network", 200);
 }
 
+TEST(Showcase, KeyframesScreenMatchesGolden) {
+    expectScreenMatches("showcase_keyframes.timeline", "showcase_keyframes");
+}
+
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     std::string out;
     int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --input " ELF_SOURCE_DIR
