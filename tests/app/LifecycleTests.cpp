@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "app/AppDelegate.h"
 #include "app/HostSettings.h"
+#include "network/BlockData.h"
 #include "app/LuaCaller.h"
 #include "app/SystemHelper.h"
 #include "Common/VeskEventManager.h"
@@ -60,8 +61,18 @@ TEST_F(LifecycleTest, EnterGameAppliesTheSettingsAndRunsTheEntryScript) {
     s.scriptKey = "skey";
     s.compressedModules = true;
     s.languageMap = "language/strings.plist";
+    s.blockSeedMultiplier = 69069;
+    s.blockSeedIncrement = 1;
     elf::AppDelegate app;
     app.enterGame();
+    uint32_t multiplier = 0, increment = 0;
+    block_get_generator(&multiplier, &increment);
+    EXPECT_EQ(multiplier, 69069u);
+    EXPECT_EQ(increment, 1u);
+    const elf::HostSettings d = elf::HostSettings::defaults(); // the build configuration's generator
+    EXPECT_EQ(d.blockSeedMultiplier, 1103515245u);
+    EXPECT_EQ(d.blockSeedIncrement, 12345u);
+    block_set_generator(d.blockSeedMultiplier, d.blockSeedIncrement);
     EXPECT_EQ(engine::FileUtils::getInstance()->getResourceKey(), "rkey");
     ASSERT_NE(XXTeaLuaLoader::getXXTeaKey(), nullptr);
     EXPECT_STREQ(XXTeaLuaLoader::getXXTeaKey(), "skey");
