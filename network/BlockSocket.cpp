@@ -138,7 +138,9 @@ int sendBlock(lua_State* L) {
     BlockPair* pair = pairOf(L);
     size_t length = 0;
     const char* data = luaL_checklstring(L, 2, &length);
-    lua_Number flagNumber = luaL_optnumber(L, 3, 0);
+    lua_Number flagNumber = std::trunc(luaL_optnumber(L, 3, 0));
+    // Out-of-range numbers (and NaN) would not convert: they select nothing.
+    if (!(flagNumber > -9.0e18 && flagNumber < 9.0e18)) flagNumber = 0;
     unsigned flags = unsigned(static_cast<long long>(flagNumber) & 0xFFFF);
     if (length == 0) {
         lua_pushinteger(L, 0);

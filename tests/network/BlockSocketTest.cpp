@@ -283,7 +283,8 @@ TEST_F(BlockSocketTest, OnlyConnectedClientsAndRightArgumentsAreTaken) {
     ASSERT_TRUE(run(R"(
         local n, e, sent = s:send_block(string.rep("x", 131067))
         assert(n == nil and e == "block too large" and sent == 0)
-        assert(s:send_block("abcdef", 0x10000 + 3) == 12)   -- only the low 16 bits are the flag word
+        assert(s:send_block("abcdef", 0x10000 + 3.7) == 12)   -- truncated; only the low 16 bits are the flag word
+        assert(select("#", s:send_block("", 1e300)) == 3)       -- no conversion trouble for huge numbers
     )"));
     ASSERT_TRUE(run("s:close()"));
     peer.reset();
