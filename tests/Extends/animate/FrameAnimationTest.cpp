@@ -10,6 +10,7 @@
 #include "Extends/node/animate/ResidListReader.h"
 #include "Extends/node/animate/SimpleAnimateNode.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/renderer/ShaderCache.h"
 
 #include <tinyxml.h>
 
@@ -427,4 +428,44 @@ TEST_F(FrameAnimation, ElementsBuildTheirNodes) {
     EXPECT_EQ(j->getFrameCountByStep(1), 2);
     EXPECT_EQ(j->getFrameCountByStep(2), 0);
     EXPECT_EQ(j->getStepLoops(1), 3);
+}
+
+// A fragment shader alone is compiled once and shared through the cache
+// under its file name; a vertex and fragment pair makes a program of its own.
+TEST_F(FrameAnimation, ShaderFilesBuildCachedAndOwnPrograms) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string dir = std::string(ELF_TEST_OUTPUT_DIR) + "/animate-shaders";
+    FileUtils::createDirectory(dir);
+    const std::string frag = dir + "/tint.fsh", vert = dir + "/plain.vsh";
+    ASSERT_TRUE(files->writeStringToFile(frag, R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+void main() { gl_FragColor = texture2D(CC_Texture0, v_texCoord).bgra * v_fragmentColor; }
+)"));
+    ASSERT_TRUE(files->writeStringToFile(vert, R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+void main() { gl_Position = CC_MVPMatrix * a_position; v_fragmentColor = a_color; v_texCoord = a_texCoord; }
+)"));
+    RefPtr<SimpleAnimateNode> one(fourImages(0.1f));
+    RefPtr<SimpleAnimateNode> two(fourImages(0.1f));
+    ShaderProgram* standard = one->getShaderProgram();
+    one->setShaderVertFrag(nullptr, frag.c_str());
+    two->setShaderVertFrag(nullptr, frag.c_str());
+    ASSERT_NE(one->getShaderProgram(), standard);
+    EXPECT_EQ(one->getShaderProgram(), two->getShaderProgram());
+    EXPECT_EQ(ShaderCache::getInstance()->programForKey(frag), one->getShaderProgram());
+    one->update(0.25f); // frame changes keep the program
+    EXPECT_EQ(one->getShaderProgram(), two->getShaderProgram());
+    two->setShaderVertFrag(vert.c_str(), frag.c_str());
+    EXPECT_NE(two->getShaderProgram(), one->getShaderProgram());
+    EXPECT_NE(two->getShaderProgram(), standard);
+    two->setShaderVertFrag(nullptr, nullptr);
+    EXPECT_EQ(two->getShaderProgram(), ShaderCache::getInstance()->programForKey(kShader_PositionTextureColor));
 }
