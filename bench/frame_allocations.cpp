@@ -3,6 +3,9 @@
 // nothing once a scene is running. Each scenario prints allocations per frame
 // beside its anchor: an empty scene's frame.
 #include "Extends/node/ElfNode.h"
+#include "Extends/node/LinearLayoutNode.h"
+#include "Extends/node/ListNode.h"
+#include "Extends/node/MapNode.h"
 #include "Extends/node/ElfScene.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionMotion.h"
@@ -141,5 +144,58 @@ static void BM_TouchMovesFrame(benchmark::State& state) {
     GLView::getShared()->handleTouchesEnd(1, id, x, y);
 }
 BENCHMARK(BM_TouchMovesFrame)->Iterations(300);
+
+// A 1,000-row list kept coasting back and forth inside its range.
+static elf::ListNode* gList = nullptr;
+static void BM_CoastingListFrame(benchmark::State& state) {
+    if (!view()) return state.SkipWithError("no headless GL");
+    elf::ElfScene* scene = elf::ElfScene::create();
+    elf::ListNode* list = elf::ListNode::create();
+    list->setContentSize(Size(200, 300));
+    elf::LinearLayoutNode* rows = elf::LinearLayoutNode::create();
+    rows->setOrientation(1);
+    list->setContainer(rows);
+    list->addChild(rows);
+    for (int i = 0; i < 1000; ++i) {
+        elf::ElfNode* row = elf::ElfNode::create();
+        row->setTexture(texture());
+        row->setTextureRect(Rect(0, 0, 200, 30));
+        list->addListItem(row);
+    }
+    list->layout();
+    list->setSpeedRate(0.2f);
+    scene->addChild(list);
+    gList = list;
+    measure(state, scene, [](int frame) {
+        if (frame % 60 == 0) gList->onScroll(gList->getMoveNode(), 0, frame % 120 == 0 ? 1.0f : -1.0f);
+    });
+}
+BENCHMARK(BM_CoastingListFrame)->Iterations(300);
+
+// A map whose content keeps coasting and bouncing off its edges.
+static elf::MapNode* gMap = nullptr;
+static void BM_CoastingMapFrame(benchmark::State& state) {
+    if (!view()) return state.SkipWithError("no headless GL");
+    elf::ElfScene* scene = elf::ElfScene::create();
+    elf::MapNode* map = elf::MapNode::create();
+    map->setContentSize(Size(200, 200));
+    map->setReboundRate(0.5f);
+    elf::ElfNode* land = elf::ElfNode::create();
+    land->setContentSize(Size(800, 800));
+    for (int i = 0; i < 100; ++i) {
+        elf::ElfNode* tile = elf::ElfNode::create();
+        tile->setTexture(texture());
+        tile->setPosition(Point(float(i % 10) * 64 - 320, float(i / 10) * 64 - 320));
+        land->addChild(tile);
+    }
+    map->addChild(land);
+    map->setMapContainer(land);
+    scene->addChild(map);
+    gMap = map;
+    measure(state, scene, [](int frame) {
+        if (frame % 60 == 0) gMap->onScroll(gMap->getMoveNode(), 1.5f, -1.0f);
+    });
+}
+BENCHMARK(BM_CoastingMapFrame)->Iterations(300);
 
 BENCHMARK_MAIN();

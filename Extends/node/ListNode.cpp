@@ -227,8 +227,11 @@ void ListNode::calcVisible() {
     RefPtr<LinearLayoutNode> container = _container;
     if (!container || container->getChildrenCount() == 0) return;
     RefPtr<IndexListener> listener = _itemVisibleListener;
-    // A listener may change the items: walk a copy.
-    RefPtr<Array> items(autoreleased(new Array()));
+    // A listener may change the items: walk a copy. A nested walk (a listener
+    // that calls calcVisible) gets its own; the steady frame reuses one.
+    RefPtr<Array> items = _walk && _walk->retainCount() == 1 ? _walk : RefPtr<Array>(autoreleased(new Array()));
+    _walk = items;
+    items->removeAllObjects();
     items->addObjectsFromArray(container->getChildren());
     const float K = containerLength(), W = ownLength();
     if (K <= W) {
@@ -237,6 +240,7 @@ void ListNode::calcVisible() {
             if (_autoVisible) item->setVisible(true);
             listener->trigger(int(i));
         }
+        items->removeAllObjects();
         return;
     }
     const Range r = computeRange();
@@ -254,6 +258,7 @@ void ListNode::calcVisible() {
         if (_autoVisible) item->setVisible(visible);
         listener->trigger(visible ? int(i) : ~int(i));
     }
+    items->removeAllObjects();
 }
 
 void ListNode::layout() {

@@ -3,6 +3,7 @@
 #include "Extends/node/TouchNode.h"
 #include "Extends/utils/IClipable.h"
 #include "app/IndexListener.h"
+#include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
 
 namespace elf {
@@ -141,6 +142,7 @@ protected:
     engine::RefPtr<IndexListener> _itemVisibleListener;
     bool _autoVisible = true;
     bool _clipping = false;
+    engine::RefPtr<engine::Array> _walk; // the items of the current visibility walk, kept between frames
 };
 
 } // namespace elf

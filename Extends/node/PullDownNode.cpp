@@ -142,13 +142,16 @@ void PullDownNode::update(float dt) {
     const Size& size = getContentSize();
     const Point pinned((anchor.x - 0.5f) * size.width, (anchor.y - 0.5f) * size.height);
     if (!getChildren()) return;
-    RefPtr<Array> children(autoreleased(new Array()));
+    if (!_walk) _walk = autoreleased(new Array());
+    RefPtr<Array> children = _walk;
+    children->removeAllObjects();
     children->addObjectsFromArray(getChildren());
     for (unsigned int i = 0; i < children->count(); ++i) {
         auto* child = static_cast<Node*>(children->objectAtIndex(i));
         child->setAnchorPoint(anchor);
         child->setPosition(pinned);
     }
+    children->removeAllObjects();
 }
 
 bool PullDownNode::isInClipSize(float x, float y) { return NodeHelper::isScreenPosInNode(this, x, y); }

@@ -1,6 +1,8 @@
 #pragma once
 #include "Extends/node/ElfNode.h"
 #include "Extends/utils/IClipable.h"
+#include "engine/base/Array.h"
+#include "engine/base/RefPtr.h"
 
 namespace elf {
 
@@ -61,6 +63,7 @@ protected:
     float _percentageStart = 0;
     const Interpolator* _interType;
     int _minLength = 0; // a panel made in code shows nothing when hidden until told otherwise
+    engine::RefPtr<engine::Array> _walk; // the children being pinned, kept between frames
 };
 
 } // namespace elf

@@ -53,8 +53,14 @@ void Array::addObject(Ref* object) {
 
 void Array::addObjectsFromArray(Array* other) {
     if (!other) return;
-    auto copy = other->_data;
-    _data.insert(_data.end(), copy.begin(), copy.end());
+    if (other == this) {
+        // Appending to itself: the source would grow under the copy.
+        auto copy = other->_data;
+        _data.insert(_data.end(), copy.begin(), copy.end());
+        return;
+    }
+    // Straight in, so that a walk copy refilled every frame reuses its capacity.
+    _data.insert(_data.end(), other->_data.begin(), other->_data.end());
 }
 
 void Array::insertObject(Ref* object, unsigned int index) {

@@ -139,6 +139,7 @@ TEST_F(RichTextTest, ALinkOverTwoLinesLightsAsOneAndATapRunsItsAction) {
     for (MenuItemColor* item : items) EXPECT_FALSE(item->isSelected());
 
     // Off the scene the label lets go of its stand-in parent.
+    RefPtr<RichLabelNode> keep(node);
     node->removeFromParent();
     EXPECT_EQ(node->getLabel()->getParent(), nullptr);
 }
