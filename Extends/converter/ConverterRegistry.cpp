@@ -46,6 +46,9 @@
 #include "Extends/converter/RichLabelNodeConverter.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 #include "Extends/converter/SwipNodeConverter.h"
+#include "Extends/converter/RectangleNodeConverter.h"
+#include "Extends/converter/BezierNodeConvertet.h"
+#include "Extends/converter/ProgressNodeConverter.h"
 
 #include <cstring>
 #include <deque>
@@ -173,11 +176,11 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
          {{"Orientation", AttrKind::Words, OrientationHelper::isWord},
           {"CalcSizeWithScale", AttrKind::Boolean},
           {"AutoLayout", AttrKind::Boolean}}},
-        {"ProgressNode", nullptr, true, {}},
+        {"ProgressNode", make<ProgressNodeConverter>, true, {{"BarChangeRate", AttrKind::Point}, {"MidPoint", AttrKind::Point}, {"ProgressTimerType", AttrKind::Text}, {"ReverseDirection", AttrKind::Boolean}, {"Percentage", AttrKind::Float}}},
         {"AnimateNode", make<AnimateNodeConverter>, true, {{"UpdateRate", AttrKind::Float}, {"Paused", AttrKind::Boolean}}},
         {"AnimateFrameNode", make<AnimateFrameNodeConverter>, true, {{"FrameTime", AttrKind::Float}}},
-        {"RectangleNode", nullptr, true, {}},
-        {"BezierNode", nullptr, true, {}},
+        {"RectangleNode", make<RectangleNodeConverter>, true, {}},
+        {"BezierNode", make<BezierNodeConvertet>, true, {{"Precision", AttrKind::Int}, {"LineWidth", AttrKind::Float}, {"IsDash", AttrKind::Boolean}, {"DashFather", AttrKind::Int}, {"DashPattern", AttrKind::Int}, {"Progress", AttrKind::Float}, {"AutoProgress", AttrKind::Boolean}, {"AutoProgressTime", AttrKind::Float}, {"ControlPoints", AttrKind::Text}}},
         {"BlinkNode", nullptr, true, {}},
         {"RenderNode", nullptr, true, {}},
         {"SimpleAnimateNode", make<SimpleAnimateNodeConverter>, true,

@@ -1,5 +1,7 @@
 #include "Extends/converter/NodeSet.h"
 #include "Extends/node/PullDownNode.h"
+#include "Extends/node/RectangleNode.h"
+#include "Extends/node/progress/ProgressNode.h"
 #include "Extends/node/MapNode.h"
 #include "Extends/node/ListNode.h"
 #include "Extends/node/BarNode.h"
@@ -139,10 +141,10 @@ ELF_CHECKED(HoldNode, HoldNode)
 ELF_CHECKED(ShieldNode, ShieldNode)
 ELF_CHECKED(LinearLayoutNode, LinearLayoutNode)
 ELF_CHECKED(ClickNode, ClickNode)
-ELF_PENDING(ProgressNode, ProgressNode)
+ELF_CHECKED(ProgressNode, ProgressNode)
 ELF_CHECKED(AnimateNode, AnimateNode)
 ELF_CHECKED(SimpleAnimateNode, SimpleAnimateNode)
-ELF_PENDING(RectangleNode, RectangleNode)
+ELF_CHECKED(RectangleNode, RectangleNode)
 ELF_CHECKED(MultiAnimateNode, MultiSimpleAnimateNode)
 ELF_PENDING(PuppyNode, PuppyNode)
 ELF_PENDING(RenderNode, ElfRenderTexture)
