@@ -46,6 +46,7 @@
 #include "Extends/converter/RichLabelNodeConverter.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 #include "Extends/converter/SwipNodeConverter.h"
+#include "Extends/converter/CircleNodeConverter.h"
 #include "Extends/converter/RectangleNodeConverter.h"
 #include "Extends/converter/BezierNodeConvertet.h"
 #include "Extends/converter/ProgressNodeConverter.h"
@@ -161,7 +162,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
           {"Length", AttrKind::Float}}},
         {"InputTextNode", nullptr, true, {}},
         {"SwipNode", make<SwipNodeConverter>, true, touchNodeAttributes({{"StayPoints", AttrKind::Text}, {"MinPoint", AttrKind::Point}, {"MaxPoint", AttrKind::Point}, {"AnimateTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"RestrictXYType", AttrKind::Text}, {"TouchSpeedOffsetRate", AttrKind::Float}, {"TouchMoveOffsetRate", AttrKind::Float}, {"MaxTouchOffset", AttrKind::Float}, {"InterType", AttrKind::Text}})},
-        {"CircleNode", nullptr, true, {}},
+        {"CircleNode", make<CircleNodeConverter>, true, touchNodeAttributes({{"StayRotates", AttrKind::Text}, {"MinRotate", AttrKind::Float}, {"MaxRotate", AttrKind::Float}, {"AnimateTime", AttrKind::Float}, {"StayIndex", AttrKind::Int}})},
         {"ListScrollNode", make<ListScrollNodeConverter>, true,
          {{"Pic0", AttrKind::Text}, {"Pic1", AttrKind::Text}, {"Pic2", AttrKind::Text},
           {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}, {"ExtendMode", AttrKind::Text},

@@ -1,5 +1,6 @@
 #include "Extends/converter/NodeSet.h"
 #include "Extends/node/PullDownNode.h"
+#include "Extends/node/CircleNode.h"
 #include "Extends/node/RectangleNode.h"
 #include "Extends/node/progress/ProgressNode.h"
 #include "Extends/node/MapNode.h"
@@ -133,7 +134,7 @@ ELF_PENDING(ParticleNode, ParticleNode)
 ELF_CHECKED(BarNode, BarNode)
 ELF_PENDING(InputTextNode, ElfEditBox)
 ELF_CHECKED(SwipNode, SwipNode)
-ELF_PENDING(CircleNode, CircleNode)
+ELF_CHECKED(CircleNode, CircleNode)
 ELF_PENDING(TimeNode, TimeNode)
 ELF_CHECKED(FollowNode, FollowNode)
 ELF_CHECKED(HoldAndFollowNode, HoldAndFollowNode)

@@ -67,3 +67,20 @@ TEST_F(DialsBinding, GaugesAndShapes) {
               "ok");
     EXPECT_TRUE(log.contains("Index Out Of Array Bounds."));
 }
+
+TEST_F(DialsBinding, Dial) {
+    EXPECT_EQ(missing("CircleNode",
+                      "new new_local delete create setStayIndex getStayIndex isSelelced getAnimateTime setAnimateTime "
+                      "getMinRotate setMinRotate getMaxRotate setMaxRotate addStayRotates clearStayRotates setRotation"),
+              "");
+    EXPECT_EQ(eval(R"(
+        local d = CircleNode:create()
+        local child = ElfNode:create()
+        d:addChild(child)
+        d:addStayRotates(0)
+        d:addStayRotates(45)
+        d:setStayIndex(1)
+        d:setStayIndex(-1)
+        result = d:getRotation() .. " " .. child:getRotation() .. " " .. d:getStayIndex())"),
+              "45 -45 -1");
+}
