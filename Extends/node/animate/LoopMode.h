@@ -3,7 +3,7 @@
 namespace elf {
 
 // What a counter or track does when time passes its end.
-enum LoopMode {
+enum LoopMode : int {
     LOOP = 0,    // wrap to the start
     RELOOP = 1,  // back and forth
     STAY = 2,    // hold at the end
