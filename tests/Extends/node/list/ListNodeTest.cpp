@@ -185,3 +185,33 @@ TEST_F(ListNodeTest, OverScrollIsReportedAndATapElsewhereDoesNotStopTheCoast) {
     list->getScrollEventDecoder()->onTouchUp(10, 10);
     EXPECT_FLOAT_EQ(list->getVelocity().y, 1);
 }
+
+TEST_F(ListNodeTest, PastAnEndTheCoastSlowsFasterAndVisibilityFollowsEachOrientation) {
+    make(10);
+    list->setSpeedRate(0.001f);
+    at(0);
+    list->onScroll(container.get(), 0, 1);
+    at(155); // pushed past the end while coasting
+    list->update(1.0f / 60);
+    EXPECT_NEAR(list->getVelocity().y, 0.75f, 1e-6f);
+
+    // Which end the first item sits at follows the line's orientation.
+    for (int orientation : {0, 1, 2, 3}) {
+        make(10);
+        container->setOrientation(orientation);
+        const bool horizontal = orientation == 0 || orientation == 2;
+        for (unsigned int i = 0; i < container->getChildrenCount(); ++i)
+            static_cast<Node*>(container->getChildren()->objectAtIndex(i))
+                ->setContentSize(horizontal ? Size(40, 100) : Size(100, 40));
+        list->setHorizontalAlign(0);
+        list->setVerticalAlign(1);
+        list->layout();
+        list->calcVisible();
+        auto* first = static_cast<Node*>(container->getChildren()->objectAtIndex(0));
+        auto* last = static_cast<Node*>(container->getChildren()->objectAtIndex(9));
+        // Left-aligned horizontal lists and top-aligned vertical ones show their left or top end.
+        const bool firstAtTheShownEnd = horizontal ? orientation == 0 : orientation == 1;
+        EXPECT_EQ(first->isVisible(), firstAtTheShownEnd) << orientation;
+        EXPECT_EQ(last->isVisible(), !firstAtTheShownEnd) << orientation;
+    }
+}
