@@ -46,6 +46,8 @@
 #include "Extends/converter/RichLabelNodeConverter.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 #include "Extends/converter/SwipNodeConverter.h"
+#include "Extends/converter/TabNodeConverter.h"
+#include "Extends/converter/LuaTouchNodeConverter.h"
 #include "Extends/converter/CircleNodeConverter.h"
 #include "Extends/converter/RectangleNodeConverter.h"
 #include "Extends/converter/BezierNodeConvertet.h"
@@ -155,7 +157,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
           {"ShadowOffset", AttrKind::Size}, {"ShadowOpacity", AttrKind::Float}, {"ShadowBlur", AttrKind::Float}}},
         {"LayoutNode", make<LayoutNodeConverter>, true,
          {{"LayoutSpace", AttrKind::Float}, {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}}},
-        {"TabNode", nullptr, true, {}},
+        {"TabNode", make<TabNodeConverter>, true, touchNodeAttributes({{"NormalResid", AttrKind::Text}, {"PressedResid", AttrKind::Text}, {"InvalidResid", AttrKind::Text}, {"TouchEnable", AttrKind::Boolean}, {"TouchGiveUpOnMoveOrOutOfRange", AttrKind::Boolean}, {"TabGroupId", AttrKind::Int}, {"TriggerOnDown", AttrKind::Boolean}})},
         {"BarNode", make<BarNodeConverter>, true,
          {{"Pic0", AttrKind::Text}, {"Pic1", AttrKind::Text}, {"Pic2", AttrKind::Text},
           {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}, {"ExtendMode", AttrKind::Text},
@@ -218,7 +220,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"ElfGrayNode", make<ElfGrayNodeConverter>, true, {}},
         {"StencilBeginNode", make<StencilBeginNodeConverter>, true, {{"StencilInside", AttrKind::Boolean}}},
         {"StencilEndNode", make<StencilEndNodeConverter>, true, {}},
-        {"LuaTouchNode", nullptr, true, {}},
+        {"LuaTouchNode", make<LuaTouchNodeConverter>, true, touchNodeAttributes({})},
         {"CheckBoxNode", make<CheckBoxNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
         {"LabelNode", make<LabelNodeConverter>, true,
          {{"EnableShadow", AttrKind::Boolean}, {"ShadowOffset", AttrKind::Size}, {"ShadowColor", AttrKind::Color},

@@ -1,5 +1,7 @@
 #include "Extends/converter/NodeSet.h"
 #include "Extends/node/PullDownNode.h"
+#include "Extends/node/TabNode.h"
+#include "Extends/node/LuaTouchNode.h"
 #include "Extends/node/CircleNode.h"
 #include "Extends/node/RectangleNode.h"
 #include "Extends/node/progress/ProgressNode.h"
@@ -129,7 +131,7 @@ ELF_CHECKED(TextNode, TextNode)
 ELF_CHECKED(ListNode, ListNode)
 ELF_CHECKED(ButtonNode, ButtonNode)
 ELF_CHECKED(LayoutNode, LayoutNode)
-ELF_PENDING(TabNode, TabNode)
+ELF_CHECKED(TabNode, TabNode)
 ELF_PENDING(ParticleNode, ParticleNode)
 ELF_CHECKED(BarNode, BarNode)
 ELF_PENDING(InputTextNode, ElfEditBox)
@@ -165,7 +167,7 @@ ELF_CHECKED(Layout2DNode, Layout2DNode)
 ELF_CHECKED(ElfGrayNode, ElfGrayNode)
 ELF_CHECKED(StencilBeginNode, StencilBeginNode)
 ELF_CHECKED(StencilEndNode, StencilEndNode)
-ELF_PENDING(LuaTouchNode, LuaTouchNode)
+ELF_CHECKED(LuaTouchNode, LuaTouchNode)
 ELF_CHECKED(CheckBoxNode, CheckBoxNode)
 ELF_CHECKED(LabelNode, LabelNode)
 ELF_CHECKED(RichLabelNode, RichLabelNode)

@@ -4,6 +4,7 @@
 #include "Extends/node/ElfScene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/scene/Director.h"
+#include "engine/view/GLView.h"
 #include "lua/Lua_extends.h"
 #include <lua.hpp>
 
@@ -83,4 +84,65 @@ TEST_F(DialsBinding, Dial) {
         d:setStayIndex(-1)
         result = d:getRotation() .. " " .. child:getRotation() .. " " .. d:getStayIndex())"),
               "45 -45 -1");
+}
+
+TEST_F(DialsBinding, TabsAndScriptTouchNodes) {
+    EXPECT_EQ(missing("TabNode",
+                      "new new_local delete create elfTouchBegan elfTouchMoved elfTouchEnded elfTouchCancelled trigger "
+                      "setTabGroupId getTabGroupId"),
+              "");
+    EXPECT_EQ(missing("LuaTouchNode", "new new_local delete setListener create"), "");
+    EXPECT_EQ(eval(R"(
+        local t = TabNode:create(ElfNode:create(), ElfNode:create())
+        t:setTabGroupId(4)
+        result = t:getTabGroupId() .. " " .. tostring(NodeHelper:toTabNode(t) == t))"),
+              "4 true");
+
+    // A 100 x 100 pad at the lower left of the 480 x 320 frame; its function
+    // claims downs only, and hears the up wherever it is.
+    useFrame(480, 320);
+    ElfScene* scene = ElfScene::create();
+    Director::getInstance()->runWithScene(scene);
+    lua->pushObject(scene, "ElfScene");
+    lua_setglobal(lua->getLuaState(), "scene");
+    EXPECT_EQ(eval(R"(
+        phases = {}
+        pad = LuaTouchNode:create()
+        pad:setContentSize(CCSize(100, 100))
+        pad:setAnchorPoint(ccp(0, 0))
+        pad:setPosition(ccp(-240, -160))
+        pad:setListener(function(phase, x, y)
+            phases[#phases + 1] = phase .. "@" .. math.floor(x) .. "," .. math.floor(y)
+            return phase == 0
+        end)
+        scene:addChild(pad)
+        result = "ok")"),
+              "ok");
+    step();
+    int ids[1] = {1};
+    auto send = [&](int phase, float x, float y) {
+        float xs[1] = {x}, ys[1] = {320.0f - y};
+        if (phase == 0) view()->handleTouchesBegin(1, ids, xs, ys);
+        if (phase == 1) view()->handleTouchesMove(1, ids, xs, ys);
+        if (phase == 2) view()->handleTouchesEnd(1, ids, xs, ys);
+    };
+    send(0, 50, 50);
+    send(1, 60, 40);
+    send(1, 300, 40); // outside: not reported
+    send(2, 300, 200);
+    send(0, 300, 300); // outside: not reported
+    send(2, 300, 300);
+    EXPECT_EQ(eval("result = table.concat(phases, ' ')"), "0@50,50 1@60,40 2@300,200 2@300,300");
+    // The function may remove its own node and replace itself while it runs.
+    EXPECT_EQ(eval(R"(
+        pad:setListener(function(phase)
+            pad:setListener(function() return 1 end)
+            pad:removeFromParentAndCleanup(true)
+            return 1
+        end)
+        result = "ok")"),
+              "ok");
+    send(0, 50, 50);
+    send(2, 50, 50);
+    step();
 }
