@@ -13,7 +13,23 @@ AutoreleasePool::~AutoreleasePool() {
     PoolManager::getInstance()->pop();
 }
 
-void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _objects.push_back(object);
+    ++object->_poolEntries;
+}
+
+void AutoreleasePool::removeObject(Ref* object) {
+    size_t n = _objects.size();
+    _objects.erase(std::remove(_objects.begin(), _objects.end(), object), _objects.end());
+    object->_poolEntries -= static_cast<unsigned int>(n - _objects.size());
+    // A drain in progress skips the entries it has not reached yet.
+    for (Ref*& r : _releasing) {
+        if (r == object) {
+            r = nullptr;
+            --object->_poolEntries;
+        }
+    }
+}
 
 void AutoreleasePool::clear() {
     // Releasing can run destructors that autorelease more objects; those land
@@ -22,7 +38,12 @@ void AutoreleasePool::clear() {
     _clearing = true;
     // Both vectors keep their capacity, so a steady frame allocates nothing here.
     _releasing.swap(_objects);
-    for (Ref* obj : _releasing) obj->release();
+    for (size_t i = 0; i < _releasing.size(); ++i) {
+        Ref* obj = _releasing[i];
+        if (!obj) continue;
+        --obj->_poolEntries;
+        obj->release();
+    }
     _releasing.clear();
     _clearing = false;
 }
@@ -44,6 +65,13 @@ PoolManager::PoolManager() { _pools.reserve(10); }
 
 void PoolManager::push(AutoreleasePool* pool) { _pools.push_back(pool); }
 void PoolManager::pop() { if (!_pools.empty()) _pools.pop_back(); }
+
+void PoolManager::removeObject(Ref* obj) {
+    for (auto* p : _pools) {
+        if (obj->_poolEntries == 0) return;
+        p->removeObject(obj);
+    }
+}
 
 bool PoolManager::isObjectInPools(Ref* obj) const {
     for (auto* p : _pools) if (p->contains(obj)) return true;

@@ -15,6 +15,7 @@ public:
     void clear();
     bool contains(Ref* object) const;
     size_t size() const { return _objects.size(); }
+    void removeObject(Ref* object);
 
 private:
     friend class PoolManager;
@@ -32,6 +33,8 @@ public:
     void push(AutoreleasePool* pool);
     void pop();
     bool isObjectInPools(Ref* obj) const;
+    // Takes every entry of `obj` out of every pool (it is being destroyed).
+    void removeObject(Ref* obj);
 
 private:
     PoolManager();

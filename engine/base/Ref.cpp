@@ -12,6 +12,7 @@ Ref::Ref() : _ID(sNextID++) { ++sLive; }
 
 Ref::~Ref() {
     --sLive;
+    if (_poolEntries != 0) PoolManager::getInstance()->removeObject(this);
     if (_scriptRefId != 0 && sDestroyHook) sDestroyHook(this);
 }
 

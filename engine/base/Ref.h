@@ -33,7 +33,12 @@ protected:
     Ref& operator=(const Ref&) = delete;
 
 private:
+    friend class AutoreleasePool;
+    friend class PoolManager;
     unsigned int _referenceCount = 1;
+    // Pool entries still waiting to release this object; a destroyed object
+    // takes them back so no drain touches it afterwards.
+    unsigned int _poolEntries = 0;
     unsigned int _ID;
 };
 

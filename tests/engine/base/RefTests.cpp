@@ -25,6 +25,13 @@ struct AutoreleasesOnDeath : Ref {
     int* deaths;
 };
 
+// Destroys another object outright from its destructor.
+struct DeletesOnDeath : Ref {
+    explicit DeletesOnDeath(Ref* victim) : victim(victim) {}
+    ~DeletesOnDeath() override { delete victim; }
+    Ref* victim;
+};
+
 // Each test gets its own pool on top of the stack, so draining is under its control.
 class PoolTest : public ::testing::Test {
 protected:
@@ -87,6 +94,34 @@ TEST_F(PoolTest, InnerPoolDrainsOnlyItsOwnObjects) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(PoolManager::getInstance()->getCurrentPool(), &pool);
     EXPECT_TRUE(pool.contains(outer));
+}
+
+TEST_F(PoolTest, DestroyedObjectLeavesEveryPool) {
+    auto* p = new Probe(&deaths);
+    p->retain();
+    p->autorelease();
+    {
+        AutoreleasePool inner;
+        p->autorelease();
+        delete p; // what a script's delete does
+        EXPECT_EQ(deaths, 1);
+        EXPECT_EQ(inner.size(), 0u);
+    }
+    EXPECT_EQ(pool.size(), 0u);
+    pool.clear();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(PoolTest, ObjectDestroyedDuringADrainIsNotReleasedAgain) {
+    auto* victim = new Probe(&deaths);
+    autoreleased(new DeletesOnDeath(victim));
+    victim->autorelease();
+    auto* twice = new Probe(&deaths); // one reference, two entries: the second must not reach it
+    twice->autorelease();
+    twice->autorelease();
+    pool.clear();
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(pool.size(), 0u);
 }
 
 TEST(RefPtr, AssigningAnObjectKeptAliveOnlyByTheOldValue) {
