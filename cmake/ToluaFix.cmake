@@ -1,6 +1,6 @@
 # Rewrites tolua++ output (IN) into OUT:
 #  - pushes of pointers go through elf_tolua_push, which maps engine objects to
-#    one script value each;
+#    one script value each; objects a script owns are released by its collector;
 #  - LUA_FUNCTION parameters accept script functions and arrive as handlers;
 #  - operations implemented outside their class report their script name;
 #  - read-only fields refuse assignment instead of being shadowed by it.
@@ -14,6 +14,13 @@ if(len LESS 100)
 endif()
 
 string(REPLACE "tolua_pushusertype(tolua_S,(void*)" "elf_tolua_push(tolua_S," code "${code}")
+# Objects made by new_local belong to the script; its collector releases them.
+string(REGEX REPLACE
+  "elf_tolua_push\\(tolua_S,tolua_ret,(\"[A-Za-z0-9_:<>* ]+\")\\);[ \t\r\n]*tolua_register_gc\\(tolua_S,lua_gettop\\(tolua_S\\)\\);"
+  "elf_tolua_push_owned(tolua_S,tolua_ret,\\1);" code "${code}")
+string(REGEX REPLACE
+  "(static int tolua_collect_[A-Za-z0-9_]+ \\(lua_State\\* tolua_S\\)[ \t\r\n]*{[ \t\r\n]*[^;]*;[ \t\r\n]*)Mtolua_delete\\(self\\);"
+  "\\1elf_tolua_collect(self);" code "${code}")
 string(REGEX REPLACE
   "\\(tolua_isvaluenil\\(tolua_S,([0-9]+),&tolua_err\\) \\|\\| !tolua_isusertype\\(tolua_S,[0-9]+,\"LUA_FUNCTION\",0,&tolua_err\\)\\)"
   "!elf_tolua_isfunction(tolua_S,\\1,&tolua_err)" code "${code}")

@@ -26,7 +26,11 @@ namespace {
 
 // Registry keys of the host's own tables.
 const char* const kHandlerTable = "elf.handlers";
+// Every mapped object's script value, weakly; the values of engine-owned
+// objects are also pinned until the object dies, so they keep their identity
+// (and any fields a script set on them) while no script holds them.
 const char* const kObjectTable = "elf.objects";
+const char* const kPinnedTable = "elf.pinned";
 const char* const kTraceback = "elf.traceback";
 
 // Shared by every state so that ids are never reused within the process.
@@ -53,6 +57,20 @@ void pushRegistryTable(lua_State* L, const char* key) {
         lua_newtable(L);
         lua_pushvalue(L, -1);
         lua_setfield(L, LUA_REGISTRYINDEX, key);
+    }
+}
+
+void pushObjectTable(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kObjectTable);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "v");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kObjectTable);
     }
 }
 
@@ -212,7 +230,7 @@ void pushRefObject(lua_State* L, Ref* object, void* address, const char* type) {
         lua_pushnil(L);
         return;
     }
-    pushRegistryTable(L, kObjectTable);
+    pushObjectTable(L);
     if (object->_scriptRefId == 0) object->_scriptRefId = sNextObjectId++;
     lua_rawgeti(L, -1, object->_scriptRefId);
     bool mapped = !lua_isnil(L, -1);
@@ -220,7 +238,19 @@ void pushRefObject(lua_State* L, Ref* object, void* address, const char* type) {
     if (!mapped) {
         lua_pushvalue(L, -2);
         lua_rawseti(L, -2, object->_scriptRefId);
+        pushRegistryTable(L, kPinnedTable);
+        lua_pushvalue(L, -3);
+        lua_rawseti(L, -2, object->_scriptRefId);
+        lua_pop(L, 1);
     }
+    lua_pop(L, 1);
+}
+
+void adoptRefObject(lua_State* L, Ref* object) {
+    if (!object || object->_scriptRefId == 0) return;
+    pushRegistryTable(L, kPinnedTable);
+    lua_pushnil(L);
+    lua_rawseti(L, -2, object->_scriptRefId);
     lua_pop(L, 1);
 }
 
@@ -514,7 +544,11 @@ void LuaEngine::removeScriptObjectByObject(Ref* object) {
     if (!object || object->_scriptRefId == 0 || !_state) return;
     lua_State* L = _state;
     int top = lua_gettop(L);
-    pushRegistryTable(L, kObjectTable);
+    pushRegistryTable(L, kPinnedTable);
+    lua_pushnil(L);
+    lua_rawseti(L, -2, object->_scriptRefId);
+    lua_pop(L, 1);
+    pushObjectTable(L);
     lua_rawgeti(L, -1, object->_scriptRefId);
     if (lua_isuserdata(L, -1)) {
         void** slot = static_cast<void**>(lua_touserdata(L, -1));

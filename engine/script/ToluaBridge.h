@@ -13,6 +13,9 @@ namespace script {
 // Pushes `address` (the object seen as its static type) under `type`; the
 // script value is shared by every later push of the same object.
 void pushRefObject(lua_State* L, Ref* object, void* address, const char* type);
+// The script value of `object` (just pushed and given to the collector) stops
+// being pinned by the identity mapping, so the collector can reach it.
+void adoptRefObject(lua_State* L, Ref* object);
 int isFunction(lua_State* L, int lo, tolua_Error* err);
 int refFunction(lua_State* L, int lo);
 void registerFunction(lua_State* L, const char* name, lua_CFunction func);
@@ -28,6 +31,28 @@ inline void elf_tolua_push(lua_State* L, T* value, const char* type) {
         engine::script::pushRefObject(L, static_cast<engine::Ref*>(p), static_cast<void*>(p), type);
     } else {
         tolua_pushusertype(L, const_cast<void*>(static_cast<const void*>(value)), type);
+    }
+}
+
+// A new object the script owns (new_local, a call of the class table).
+template <class T>
+inline void elf_tolua_push_owned(lua_State* L, T* value, const char* type) {
+    elf_tolua_push(L, value, type);
+    tolua_register_gc(L, lua_gettop(L));
+    using Plain = typename std::remove_cv<T>::type;
+    if constexpr (std::is_base_of<engine::Ref, Plain>::value) {
+        if (value) engine::script::adoptRefObject(L, static_cast<engine::Ref*>(const_cast<Plain*>(value)));
+    }
+}
+
+// The collector drops the script's reference: a holder that retained the
+// object keeps it alive.
+template <class T>
+inline void elf_tolua_collect(T* value) {
+    if constexpr (std::is_base_of<engine::Ref, T>::value) {
+        if (value) value->release();
+    } else {
+        delete value;
     }
 }
 

@@ -81,6 +81,58 @@ TEST_F(ScriptTest, ValueOfADestroyedObjectNoLongerReachesIt) {
     ASSERT_TRUE(run("assert(not rawequal(n, m)) assert(m:getTag() == -1)"));
 }
 
+TEST_F(ScriptTest, ObjectsTheScriptOwnsAreCollectedWithTheirHandlers) {
+    ASSERT_TRUE(run("collectgarbage() collectgarbage()"));
+    long objects = engine::Ref::liveObjectCount();
+    int handlers = engine->liveHandlerCount();
+    ASSERT_TRUE(run(R"(
+        for i = 1, 200 do
+            local f = (i % 2 == 0) and ElfFunc() or ElfFunc:new_local()
+            f:registerScriptHandler(function() end)
+        end)"));
+    EXPECT_GE(engine::Ref::liveObjectCount(), objects + 200);
+    ASSERT_TRUE(run("collectgarbage() collectgarbage()"));
+    EXPECT_EQ(engine::Ref::liveObjectCount(), objects);
+    EXPECT_EQ(engine->liveHandlerCount(), handlers);
+}
+
+TEST_F(ScriptTest, CollectingAScriptOwnedObjectLeavesItToItsHolder) {
+    ASSERT_TRUE(run(R"(
+        parent = CCNode:create()
+        local child = ElfNode:new_local()
+        child:setTag(7)
+        parent:addChild(child)
+        child = nil
+        collectgarbage() collectgarbage()
+        local again = parent:getChildByTag(7)
+        assert(again and again:getTag() == 7 and again:getParent() == parent)
+        parent:removeAllChildrenWithCleanup(true))"));
+}
+
+TEST_F(ScriptTest, EngineOwnedObjectsKeepTheirScriptValueWhileNoScriptHoldsIt) {
+    ASSERT_TRUE(run(R"(
+        parent = CCNode:create()
+        local child = CCNode:create()
+        child:setTag(3)
+        child.note = "kept"
+        parent:addChild(child)
+        name = tostring(child)
+        child = nil
+        collectgarbage() collectgarbage()
+        local again = parent:getChildByTag(3)
+        assert(tostring(again) == name, "a new script value")
+        assert(again.note == "kept", "fields set by the script were lost"))"));
+}
+
+TEST_F(ScriptTest, DeletingAnAutoreleasedObjectTakesItOutOfItsPool) {
+    engine::AutoreleasePool pool;
+    ASSERT_TRUE(run("ElfFunc:create(function() end):delete()"));
+    EXPECT_EQ(pool.size(), 0u);
+    testing_support::LogCapture log;
+    pool.clear();
+    EXPECT_FALSE(log.contains("reference count"));
+}
+
 TEST_F(ScriptTest, RemovedZeroAndUnknownHandlersCallNothing) {
     ASSERT_TRUE(run("calls = 0 function f() calls = calls + 1 return 1 end"));
     int h = handlerOf("f");
