@@ -188,9 +188,11 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (!_children || _children->count() == 0) return;
-    RefPtr<Array> old = _children;
-    childrenAlloc();
-    for (auto& c : *old) {
+    // The array is emptied in place, so a walk that is going over it sees the
+    // children gone at once; the copy keeps them alive while they are detached.
+    std::vector<RefPtr<Ref>> old(_children->data());
+    _children->removeAllObjects();
+    for (auto& c : old) {
         auto* n = static_cast<Node*>(c.get());
         if (_running) {
             n->onExitTransitionDidStart();
@@ -296,7 +298,10 @@ void Node::visit() {
     RefPtr<Node> keep(self);
     if (_children && _children->count() > 0) {
         sortAllChildren();
-        auto& v = _children->data();
+        // Held so a child's visit that clears this node's children cannot free
+        // the array under the walk; the size is read again at each step.
+        RefPtr<Array> children(_children);
+        auto& v = children->data();
         size_t i = 0;
         for (; i < v.size(); ++i) {
             auto* n = static_cast<Node*>(v[i].get());

@@ -178,6 +178,28 @@ TEST_F(ElfSceneTest, ChildrenAddedOrRemovedDuringTheWalk) {
     step();
     EXPECT_EQ(gUpdates, (std::vector<std::string>{"x", "z"}));
     EXPECT_EQ(other->getChildrenCount(), 2u);
+
+    // A child clearing its parent: the removed siblings are not updated, and
+    // the walk goes on at the next index among the new children.
+    ElfScene* third = runScene();
+    Recorder* p = Recorder::make("p");
+    third->addChild(p);
+    Recorder* c1 = Recorder::make("c1");
+    p->addChild(c1);
+    p->addChild(Recorder::make("c2"));
+    p->addChild(Recorder::make("c3"));
+    c1->onUpdate = [p](Recorder* self) {
+        self->onUpdate = nullptr;
+        p->removeAllChildrenWithCleanup(true);
+        p->addChild(Recorder::make("n1"));
+        p->addChild(Recorder::make("n2"));
+    };
+    gUpdates.clear();
+    step();
+    EXPECT_EQ(gUpdates, (std::vector<std::string>{"c1", "n2", "p"}));
+    gUpdates.clear();
+    step();
+    EXPECT_EQ(gUpdates, (std::vector<std::string>{"n1", "n2", "p"}));
 }
 
 TEST_F(ElfSceneTest, FrameStepFollowsTheSchedulersTimeScale) {

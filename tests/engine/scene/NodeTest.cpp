@@ -54,6 +54,41 @@ TEST_F(NodeTest, AddingANullOrParentedChildAssertsAndKeepsTree) {
     EXPECT_EQ(b->getChildrenCount(), 0u);
 }
 
+// Counts its visits; the first one can clear its parent's children.
+struct ClearingVisitor : Node {
+    Node* clears = nullptr;
+    int* visits = nullptr;
+    void visit() override {
+        ++*visits;
+        if (clears) {
+            Node* parent = clears;
+            clears = nullptr;
+            parent->removeAllChildrenWithCleanup(true);
+        }
+        Node::visit();
+    }
+};
+
+TEST_F(NodeTest, ChildClearingItsParentDuringTheVisitEndsTheWalk) {
+    AutoreleasePool pool; // frees the children once they are detached
+    RefPtr<Node> root(Node::create());
+    int visits = 0;
+    auto* first = autoreleased(new ClearingVisitor());
+    first->visits = &visits;
+    first->clears = root.get();
+    root->addChild(first, -1); // before the parent's own draw
+    for (int i = 0; i < 3; ++i) {
+        auto* later = autoreleased(new ClearingVisitor());
+        later->visits = &visits;
+        root->addChild(later, i % 2);
+    }
+    Array* children = root->getChildren();
+    root->visit();
+    EXPECT_EQ(visits, 1) << "detached children were visited";
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_EQ(root->getChildren(), children) << "the array is emptied in place";
+}
+
 TEST_F(NodeTest, TransformsAndPointConversion) {
     Node* parent = Node::create();
     parent->setContentSize(Size(100, 50));
