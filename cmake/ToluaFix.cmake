@@ -1,7 +1,9 @@
 # Rewrites tolua++ output (IN) into OUT:
 #  - pushes of pointers go through elf_tolua_push, which maps engine objects to
 #    one script value each; objects a script owns are released by its collector;
-#  - LUA_FUNCTION parameters accept script functions and arrive as handlers;
+#  - LUA_FUNCTION parameters accept script functions and arrive as handlers,
+#    taken only once self has been checked;
+#  - numbers for unsigned parameters convert without undefined behaviour;
 #  - operations implemented outside their class report their script name;
 #  - read-only fields refuse assignment instead of being shadowed by it.
 if(NOT EXISTS "${IN}")
@@ -30,6 +32,14 @@ string(REGEX REPLACE
 string(REGEX REPLACE
   "\\*\\(\\(LUA_FUNCTION\\*\\) +tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
   "elf_tolua_ref_function(tolua_S,\\1)" code "${code}")
+# The self check comes before the arguments are taken, so a call on nil or on a
+# destroyed object raises before a script function has been given a handler.
+string(REGEX REPLACE
+  "(\n  [^\n]* self = \\([^\n]*\\) +tolua_tousertype\\(tolua_S,1,0\\);\n)((  [^\n#]*\n)*)(#ifndef TOLUA_RELEASE\n  if \\(!self\\) tolua_error\\([^\n]*\n#endif\n)"
+  "\\1\\4\\2" code "${code}")
+# Script numbers reach unsigned parameters through a 64-bit integer, so -1
+# arrives as the largest value on every processor.
+string(REGEX REPLACE "\\(\\(unsigned (int|char|short|long)\\) +tolua_tonumber\\(" "((unsigned \\1) elf_tolua_tounsigned(" code "${code}")
 string(REGEX REPLACE
   "in function 'elfx_[A-Za-z0-9]+_([A-Za-z0-9_]+)'"
   "in function '\\1'" code "${code}")

@@ -32,6 +32,7 @@ const char* const kHandlerTable = "elf.handlers";
 const char* const kObjectTable = "elf.objects";
 const char* const kPinnedTable = "elf.pinned";
 const char* const kTraceback = "elf.traceback";
+const char* const kLastTraceback = "elf.last_traceback";
 
 // Shared by every state so that ids are never reused within the process.
 int sNextHandler = 1;
@@ -159,24 +160,23 @@ void installHooks() {
     setAssertHook(onAssert);
 }
 
+// The error handler of protected calls: returns the message and keeps the
+// stack at the error for the log lines after the error line.
 int traceback(lua_State* L) {
     const char* msg = lua_tostring(L, 1);
     if (!msg) msg = lua_isnil(L, 1) ? "nil" : luaL_typename(L, 1);
+    lua_settop(L, 1);
+    lua_pushstring(L, msg); // 2: the result
     lua_getfield(L, LUA_GLOBALSINDEX, "debug");
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_pushstring(L, msg);
-        return 1;
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        if (lua_isfunction(L, -1)) {
+            lua_pushliteral(L, "");
+            lua_pushinteger(L, 2);
+            if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1)) lua_setfield(L, LUA_REGISTRYINDEX, kLastTraceback);
+        }
     }
-    lua_getfield(L, -1, "traceback");
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 2);
-        lua_pushstring(L, msg);
-        return 1;
-    }
-    lua_pushstring(L, msg);
-    lua_pushinteger(L, 2);
-    lua_call(L, 2, 1);
+    lua_settop(L, 2);
     return 1;
 }
 
@@ -360,6 +360,15 @@ int LuaEngine::callProtected(int numArgs, int numResults) {
         const char* msg = lua_tostring(_state, -1);
         log("[LUA ERROR] %s", msg ? msg : "(error object is not a string)");
         lua_pop(_state, 1);
+        // The stack goes on the lines after the error line.
+        lua_getfield(_state, LUA_REGISTRYINDEX, kLastTraceback);
+        if (const char* tb = lua_tostring(_state, -1)) {
+            while (*tb == '\n') ++tb;
+            if (*tb) log("%s", tb);
+        }
+        lua_pop(_state, 1);
+        lua_pushnil(_state);
+        lua_setfield(_state, LUA_REGISTRYINDEX, kLastTraceback);
     }
     return status;
 }

@@ -56,6 +56,19 @@ inline void elf_tolua_collect(T* value) {
     }
 }
 
+// A script number for an unsigned parameter: truncated toward zero through a
+// 64-bit integer (a plain cast of a negative double is undefined, and gives 0
+// on ARM), so -1 becomes the type's largest value. NaN gives 0; values past
+// the 64-bit range saturate.
+inline unsigned long long elf_tolua_tounsigned(lua_State* L, int lo, double def) {
+    double v = tolua_tonumber(L, lo, def);
+    if (!(v == v)) return 0;
+    if (v >= 18446744073709551615.0) return ~0ull;
+    if (v >= 9223372036854775807.0) return static_cast<unsigned long long>(v);
+    if (v <= -9223372036854775807.0) return static_cast<unsigned long long>(-9223372036854775807ll - 1);
+    return static_cast<unsigned long long>(static_cast<long long>(v));
+}
+
 inline int elf_tolua_isfunction(lua_State* L, int lo, tolua_Error* err) {
     return engine::script::isFunction(L, lo, err);
 }

@@ -117,6 +117,23 @@ TEST_F(EventManagerTest, ScriptListenersAndResigning) {
     lua_pop(L, 1);
 }
 
+TEST_F(EventManagerTest, MinusOneFromAScriptIsTheForegroundEvent) {
+    listen("native", true, 0xFFFFFFFFu);
+    ASSERT_TRUE(run(R"(
+        VeskEventManager:getInstance():eventInput(-1, nil)
+        scripted = VeskEventListener:createWithTarget(nil) scripted:retain()
+        scripted:addEvent(-1, function() got = true return 1 end)
+        scripted:active()
+    )"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"native"}));
+    listeners.front()->resign();
+    VeskEventManager::getInstance()->eventInput(0xFFFFFFFFu, nullptr);
+    lua_getglobal(L, "got");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+    ASSERT_TRUE(run("scripted:resign() scripted:release()"));
+}
+
 TEST_F(EventManagerTest, ReplacingTheScriptHandlerReleasesTheOldOne) {
     ASSERT_TRUE(run("function a() end function b() end"));
     int a = handlerOf("a"), b = handlerOf("b");

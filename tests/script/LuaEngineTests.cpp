@@ -171,8 +171,12 @@ TEST_F(ScriptTest, ErrorInsideAHandlerIsLoggedAndTheCallerGetsZero) {
     engine->pushString("now");
     EXPECT_EQ(engine->executeFunctionByHandler(f, 1), 0);
     EXPECT_EQ(lua_gettop(L), 0);
-    EXPECT_TRUE(log.contains("[LUA ERROR]"));
-    EXPECT_TRUE(log.contains("boom now"));
+    // The error line is the message alone; the stack follows on its own lines.
+    size_t at = 0;
+    while (at < log.lines.size() && log.lines[at].rfind("[LUA ERROR] ", 0) != 0) ++at;
+    ASSERT_LT(at + 1, log.lines.size());
+    EXPECT_EQ(log.lines[at], "[LUA ERROR] [string \"function f(x) error('boom ' .. x) end funct...\"]:1: boom now");
+    EXPECT_EQ(log.lines[at + 1].rfind("stack traceback:", 0), 0u) << log.lines[at + 1];
     EXPECT_EQ(engine->executeFunctionByHandler(handlerOf("g"), 0), 4);
 }
 
@@ -211,7 +215,35 @@ INSTANTIATE_TEST_SUITE_P(
         BindingErrorCase{"CCNode:create():registerScriptHandler(3)", "'LUA_FUNCTION' expected"},
         // The class table is not an instance.
         BindingErrorCase{"CCNode:getTag()", "error in function 'getTag'."},
+        BindingErrorCase{"OnStayIndexChangeScriptAdapter:create():registerScriptHandler(function() end)",
+                         "'number' expected"},
         BindingErrorCase{"CCNode:create():getTag(1)", "error in function 'getTag'."}));
+
+TEST_F(ScriptTest, CallOnANilOrDestroyedObjectTakesNoHandler) {
+    auto* node = new engine::Node(); // one reference, ours
+    engine->pushObject(node, "CCNode");
+    lua_setglobal(L, "dead");
+    node->release();
+    const char* calls[] = {
+        "ElfFunc.registerScriptHandler(nil, function() end)",
+        "CCNode.registerScriptHandler(nil, function() end)",
+        "dead:registerScriptHandler(function() end)",
+        "dead:scheduleUpdateWithPriorityLua(function() end, 0)",
+        "TriggerScriptAdapter.registerScriptHandler(nil, function() end)",
+    };
+    int handlers = engine->liveHandlerCount();
+    for (const char* call : calls) {
+        EXPECT_NE(errorOf(call).find("invalid 'self'"), std::string::npos) << call << ": " << text("lastError");
+        EXPECT_EQ(engine->liveHandlerCount(), handlers) << call;
+    }
+}
+
+TEST_F(ScriptTest, NegativeNumbersForUnsignedParametersWrap) {
+    ASSERT_TRUE(run("local s = CCSprite:create() s:setOpacity(-1) opacity = s:getOpacity() "
+                    "s:setOpacity(-2.7) truncated = s:getOpacity()"));
+    EXPECT_EQ(number("opacity"), 255);
+    EXPECT_EQ(number("truncated"), 254);
+}
 
 TEST_F(ScriptTest, AssertionDuringABoundCallBecomesAScriptError) {
     std::string e = errorOf("local n = CCNode:create() local c = CCNode:create() n:addChild(c) n:addChild(c)");
