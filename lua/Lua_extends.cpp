@@ -9,7 +9,6 @@ extern "C" {
 int luaopen_cjson(lua_State* L);
 int luaopen_cjson_safe(lua_State* L);
 int luaopen_lfs(lua_State* L);
-int luaopen_curl(lua_State* L);
 }
 
 namespace {
@@ -99,28 +98,4 @@ bool Lua_extends::init_lua_extends() {
     engine::LuaEngine* e = engine::LuaEngine::defaultEngine();
     if (e) openOn(e->getLuaState());
     return true;
-}
-
-// Debian packages the curl binding as "curl"; scripts written for luacurl
-// require it under that name too.
-int luaopen_luacurl(lua_State* L) {
-    lua_pushcfunction(L, luaopen_curl);
-    lua_pushstring(L, "curl");
-    lua_call(L, 1, 1);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        lua_getglobal(L, "curl");
-    }
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaded");
-    lua_pushvalue(L, -3);
-    lua_setfield(L, -2, "curl");
-    lua_pushvalue(L, -3);
-    lua_setfield(L, -2, "luacurl");
-    lua_pop(L, 2);
-    if (lua_istable(L, -1)) {
-        lua_pushvalue(L, -1);
-        lua_setglobal(L, "luacurl");
-    }
-    return 1;
 }

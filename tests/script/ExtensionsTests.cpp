@@ -11,7 +11,7 @@ TEST_F(ScriptTest, ExtensionLibrariesAreReachable) {
         assert(json.decode('{broken') == nil)          -- the safe form returns nil, not an error
         assert(require("cjson").encode({1, 2}) == "[1,2]")
         assert(type(lfs.currentdir()) == "string" and require("lfs") == lfs)
-        assert(require("luacurl") == require("curl") and type(curl.easy_init) == "function")
+        assert(require("luacurl") == curl and type(curl.new) == "function" and curl.OPT_URL)
         local socket = require "socket"
         assert(type(socket.tcp) == "function" and type(socket.gettime()) == "number")
         assert(require("socket.url").escape("a b") == "a%20b")
