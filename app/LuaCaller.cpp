@@ -41,7 +41,7 @@ int LuaCaller::call(const char* name, const char* text) {
     if (it == _handlers.end() || it->second == 0) return 0;
     engine::LuaEngine* e = scriptEngine();
     if (!e) return 0;
-    e->pushString(text ? text : "");
+    e->pushString(text); // a null text arrives as nil
     int result = e->executeFunctionByHandler(it->second, 1);
     e->clean();
     return result;

@@ -36,7 +36,7 @@ void pushInt(int value) {
 }
 
 void pushString(const char* text) {
-    if (engine::LuaEngine* e = scriptEngine()) e->pushString(text ? text : "");
+    if (engine::LuaEngine* e = scriptEngine()) e->pushString(text); // a null text arrives as nil
 }
 
 } // namespace handlers

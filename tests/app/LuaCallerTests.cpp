@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "app/ElfFuncString.h"
 #include "app/LuaCaller.h"
 
 using app_testing::AppTest;
@@ -21,6 +22,23 @@ TEST_F(AppTest, CheckInReplacesAndZeroRemoves) {
     EXPECT_EQ(caller->handlerFor("test.name"), 0);
     EXPECT_EQ(caller->call("test.name", "z"), 0);
     EXPECT_EQ(text("last"), "b:y");
+}
+
+TEST_F(AppTest, NullTextReachesHandlersAsNil) {
+    ASSERT_TRUE(run("function f(t) got = type(t) return 1 end"));
+    LuaCaller* caller = LuaCaller::getInstance();
+    caller->checkIn("test.null", handlerOf("f"));
+    EXPECT_EQ(caller->call("test.null", nullptr), 1);
+    EXPECT_EQ(text("got"), "nil");
+    caller->checkOut("test.null");
+
+    ASSERT_TRUE(run("got = ''"));
+    engine::RefPtr<elf::ElfFuncString> callback(elf::ElfFuncString::create());
+    callback->setListener(handlerOf("f"));
+    callback->execute(nullptr);
+    EXPECT_EQ(text("got"), "nil");
+    callback->doCall(0); // no argument: the empty text
+    EXPECT_EQ(text("got"), "string");
 }
 
 TEST_F(AppTest, UnknownNamesCallNothing) {
