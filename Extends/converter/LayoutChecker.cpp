@@ -132,11 +132,11 @@ size_t editDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-// FullName, or name when there is no (non-empty) FullName: what the factory
+// FullName, or name when there is no FullName attribute: what the factory
 // takes for templates and search.
 const char* elementName(const TiXmlElement* e) {
     const char* name = e->Attribute("FullName");
-    if (name && *name) return name;
+    if (name) return name;
     name = e->Attribute("name");
     return name ? name : "";
 }

@@ -35,10 +35,11 @@ XMLFactory* XMLFactory::sInstance = nullptr;
 
 namespace {
 
-// FullName, or name when there is no (non-empty) FullName.
+// FullName, or name when there is no FullName attribute (an empty FullName is
+// still the element's name).
 const char* elementName(const TiXmlElement* element) {
     const char* name = element->Attribute("FullName");
-    if (name && *name) return name;
+    if (name) return name;
     name = element->Attribute("name");
     return name ? name : "";
 }
@@ -176,8 +177,11 @@ engine::Ref* XMLFactory::buildElement(TiXmlElement* element, engine::Ref* parent
     if (sReverseChildrenEnable) {
         const char* reverse = element->Attribute("ReverseChildrenifNeed");
         auto* node = dynamic_cast<engine::Node*>(object);
-        if (reverse && std::string(reverse) == "true" && node && node->getChildrenCount() > 0)
+        if (reverse && std::string(reverse) == "true" && node && node->getChildrenCount() > 0) {
+            // A pending sort would put document order back at the first visit.
+            node->sortAllChildren();
             node->getChildren()->reverseObjects();
+        }
     }
     return object;
 }

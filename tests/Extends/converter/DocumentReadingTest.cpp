@@ -199,7 +199,8 @@ TEST(ElementSearch, BreadthFirstPrefersTheShallowerMatch) {
     auto doc = parse(R"(<manifest FullName="top">
         <ElfNode FullName="a"><ElfNode FullName="want" Tag="deep"/></ElfNode>
         <ElfNode FullName="want" Tag="shallow"/>
-        <ElfNode FullName="" name="@row" Tag="template"/>
+        <ElfNode FullName="" name="@row" Tag="unnamed"/>
+        <ElfNode name="@cell" Tag="template"/>
         <ElfNode FullName="named" name="other"/>
     </manifest>)");
     ASSERT_TRUE(doc);
@@ -208,9 +209,10 @@ TEST(ElementSearch, BreadthFirstPrefersTheShallowerMatch) {
     ASSERT_NE(f->findElementByName(root, "want"), nullptr);
     EXPECT_STREQ(f->findElementByName(root, "want")->Attribute("Tag"), "shallow");
     EXPECT_EQ(f->findElementByName(doc.get(), "top"), root); // the start itself first
-    // An empty FullName leaves the name to "name"; a non-empty one hides it.
-    ASSERT_NE(f->findElementByName(root, "@row"), nullptr);
-    EXPECT_STREQ(f->findElementByName(root, "@row")->Attribute("Tag"), "template");
+    // "name" counts only without a FullName attribute, even an empty one.
+    EXPECT_EQ(f->findElementByName(root, "@row"), nullptr);
+    ASSERT_NE(f->findElementByName(root, "@cell"), nullptr);
+    EXPECT_STREQ(f->findElementByName(root, "@cell")->Attribute("Tag"), "template");
     EXPECT_EQ(f->findElementByName(root, "other"), nullptr);
     EXPECT_EQ(f->findElementByName(root, "nobody"), nullptr);
     // Searching from below only sees that subtree.

@@ -87,7 +87,8 @@ TEST_F(FactoryBuild, TemplatesAreLeftOutBelowOthersAndBuildOnTheirOwn) {
     const char* xml = R"(<manifest>
         <ElfNode FullName="list">
             <ElfNode FullName="@row"><ElfNode FullName="label"/></ElfNode>
-            <ElfNode FullName="" name="@cell"/>
+            <ElfNode name="@cell"/>
+            <ElfNode FullName="" name="@named" Name="kept"/>
             <ElfNode FullName="item"/>
         </ElfNode>
     </manifest>)";
@@ -95,8 +96,10 @@ TEST_F(FactoryBuild, TemplatesAreLeftOutBelowOthersAndBuildOnTheirOwn) {
     ASSERT_NE(set, nullptr);
     ElfNode* list = set->getElfNode("list");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->getChildrenCount(), 1u);
-    EXPECT_EQ(child(list, 0), set->getElfNode("item"));
+    // An empty FullName is still a FullName: that node is no template.
+    EXPECT_EQ(list->getChildrenCount(), 2u);
+    EXPECT_STREQ(child(list, 0)->getName(), "kept");
+    EXPECT_EQ(child(list, 1), set->getElfNode("item"));
     EXPECT_EQ(set->getObject("@row"), nullptr);
     EXPECT_EQ(set->getObject("label"), nullptr);
 
@@ -211,6 +214,13 @@ TEST_F(FactoryBuild, ReversingChildrenNeedsTheSwitchAndTheAttribute) {
     NodeSet* on = build(xml);
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(firstNames(on), "ba");
+    // A manifest root too, and the first visit's sort keeps the reversed order.
+    NodeSet* manifest = build(R"(<manifest ReverseChildrenifNeed="true"><ElfNode Name="a"/><ElfNode Name="b"/></manifest>)");
+    ASSERT_NE(manifest, nullptr);
+    auto* root = dynamic_cast<Node*>(manifest->getRootObject());
+    ASSERT_NE(root, nullptr);
+    root->sortAllChildren();
+    EXPECT_STREQ(child(root, 0)->getName(), "b");
 }
 
 TEST_F(FactoryBuild, AFallbackSetAnswersNamesTheNewSetLacks) {
