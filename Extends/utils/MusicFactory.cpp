@@ -64,8 +64,7 @@ void MusicFactory::preloadEffect(const char* file) { audio()->preloadEffect(full
 void MusicFactory::unloadEffect(const char* file) { audio()->unloadEffect(fullPath(file).c_str()); }
 
 void MusicFactory::end() {
-    // Nothing plays after the shutdown, so no name is left to report.
-    sPlayingMusic.clear();
+    // The playing music's name is cleared only by stop and pause.
     SimpleAudioEngine::end();
 }
 

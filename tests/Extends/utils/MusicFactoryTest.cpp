@@ -55,6 +55,7 @@ protected:
     }
     void TearDown() override {
         MusicFactory::resetListener();
+        MusicFactory::stopBackgroundMusic();
         MusicFactory::end();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -85,7 +86,7 @@ TEST_F(MusicFactoryTest, TheMusicNameFollowsPlayPauseAndStop) {
         {"MusicFactory:playBackgroundMusic('sound/theme.wav', true)", "sound/theme.wav", true},
         {"MusicFactory:stopBackgroundMusic(true)", "", false},
         {"MusicFactory:playBackgroundMusic('sound/theme.wav', true)", "sound/theme.wav", true},
-        {"MusicFactory:luaEnd()", "", false},
+        {"MusicFactory:luaEnd()", "sound/theme.wav", false}, // shutting down is no stop
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.code);
