@@ -84,7 +84,9 @@ void ElfGrayNode::draw() {
         ElfNode::draw();
         return;
     }
-    Texture2D* texture = getCurrentTexture();
+    // The texture decides, not whether the image is shown: a node whose new
+    // image is missing still draws the one it holds.
+    Texture2D* texture = getTexture();
     if (!texture || !_shaderProgram) return;
     gl::beginCustomDraw();
     gl::enableVertexAttribs(gl::kVertexAttribFlag_PosColorTex);

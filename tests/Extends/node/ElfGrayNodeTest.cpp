@@ -98,6 +98,27 @@ TEST_F(ElfGrayNodeTest, DrawsTheImagesLumaWhateverItsTintAndOpacity) {
     EXPECT_TRUE(testing_support::matchesGolden("elf_gray_node", px, w, h));
 }
 
+TEST_F(ElfGrayNodeTest, DrawsTheTextureItHoldsWhileItsImageIsHidden) {
+    useFrame(32, 32);
+    ElfScene* scene = ElfScene::create();
+    ElfGrayNode* grey = ElfGrayNode::create();
+    grey->setResid("image/cell.png");
+    grey->setResid("image/no-such-image.png"); // not found: the cell's texture stays
+    ASSERT_FALSE(grey->isImageShown());
+    ASSERT_NE(grey->getTexture(), nullptr);
+    grey->setVisible(false);
+    scene->addChild(grey);
+    Director::getInstance()->runWithScene(scene);
+    step(2);
+    uint32_t background = pixelAt(16, 16);
+    grey->setVisible(true);
+    step(1);
+    uint32_t px = pixelAt(16, 16);
+    EXPECT_NE(px, background);
+    EXPECT_EQ(channel(px, 24), channel(px, 16));
+    EXPECT_EQ(channel(px, 16), channel(px, 8));
+}
+
 TEST_F(ElfGrayNodeTest, LayoutElementBuildsAGreyNodeTheNodeSetFinds) {
     XMLFactory::setConvertScaleFactor(1.0f);
     std::string xml = R"(<manifest>
