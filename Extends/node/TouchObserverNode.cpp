@@ -11,12 +11,11 @@ TouchObserverNode* TouchObserverNode::create() {
 }
 
 TouchObserverNode::TouchObserverNode() : _observerDecoder(ObserverEventDecoder::create()) {
-    setEventDecoder(_observerDecoder);
+    setEventDecoder(_observerDecoder.get());
 }
 
 void TouchObserverNode::setListener(IElfTouchable* listener) {
-    // The node's decoder may have been replaced since.
-    if (_eventDecoder.get() == _observerDecoder) _observerDecoder->setListener(listener);
+    _observerDecoder->setListener(listener);
 }
 
 } // namespace elf

@@ -1,10 +1,11 @@
 #pragma once
+#include "Extends/EventDecode/ObserverEventDecoder.h"
 #include "Extends/node/TouchNode.h"
+#include "engine/base/RefPtr.h"
 
 namespace elf {
 
 class IElfTouchable;
-class ObserverEventDecoder;
 
 // A touch node whose reports go to a native IElfTouchable.
 class TouchObserverNode : public TouchNode {
@@ -15,7 +16,9 @@ public:
     void setListener(IElfTouchable* listener);
 
 protected:
-    ObserverEventDecoder* _observerDecoder = nullptr; // also the node's decoder, which holds it
+    // Held so it stays the one setListener reaches, even after the node's
+    // decoder has been replaced.
+    engine::RefPtr<ObserverEventDecoder> _observerDecoder;
 };
 
 } // namespace elf

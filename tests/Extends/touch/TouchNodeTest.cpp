@@ -1,6 +1,7 @@
 #include "TouchTestSupport.h"
 #include "Extends/EventDecode/IElfTouchable.h"
 #include "Extends/node/ShieldNode.h"
+#include "Extends/EventDecode/ObserverEventDecoder.h"
 #include "Extends/node/TouchObserverNode.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchHandler.h"
@@ -233,6 +234,13 @@ TEST_F(TouchNodeTest, AnObserverHandsReportsToItsListener) {
     touch(1, 15, 10);
     touch(2, 30, 10);
     EXPECT_EQ(watcher.seen, (std::vector<std::string>{"down 10", "move 5", "up 30"}));
+    n->setListener(nullptr);
+
+    // After the node's decoder is replaced, setListener still reaches the observer.
+    auto* observer = static_cast<ObserverEventDecoder*>(n->getEventDecoder());
+    n->setEventDecoder(nullptr);
+    n->setListener(&watcher);
+    EXPECT_EQ(observer->getListener(), &watcher);
     n->setListener(nullptr);
 }
 
