@@ -2,6 +2,7 @@
 #include "Integration.h"
 #include "Options.h"
 #include "Timeline.h"
+#include "WindowLifecycle.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     startRenderer(opt.width, opt.height);
 
     Recorder recorder;
+    WindowLifecycle window;
     if (!opt.record.empty()) {
         recorder.out.open(opt.record);
         if (!recorder.out) log("elf-player: cannot write %s", opt.record.c_str());
@@ -241,10 +243,12 @@ int main(int argc, char** argv) {
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        if (!window.minimized()) break;
                         enterBackground();
                         rec.kind = TimelineEvent::Kind::Background;
                         recorder.write(rec);
                     } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        if (!window.restored()) break; // un-maximised, not back from the background
                         enterForeground();
                         rec.kind = TimelineEvent::Kind::Foreground;
                         recorder.write(rec);

@@ -1,5 +1,6 @@
 #include "Options.h"
 #include "Timeline.h"
+#include "WindowLifecycle.h"
 #include <gtest/gtest.h>
 
 using namespace player;
@@ -104,4 +105,17 @@ TEST(PlayerOptions, CommandLine) {
         Options x;
         EXPECT_FALSE(parseOptions(int(argv.size()), const_cast<char**>(argv.data()), x, err)) << argv.back();
     }
+}
+
+TEST(WindowLifecycle, ForegroundOnlyAfterABackground) {
+    player::WindowLifecycle w;
+    struct Step {
+        bool minimise; // else restore
+        bool runs;
+    } steps[] = {
+        {false, false}, // a maximised window brought back: no foreground without a background
+        {true, true},   {true, false}, {false, true}, {false, false},
+    };
+    for (const Step& s : steps) EXPECT_EQ(s.minimise ? w.minimized() : w.restored(), s.runs);
+    EXPECT_FALSE(w.inBackground());
 }
