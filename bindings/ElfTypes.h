@@ -50,3 +50,5 @@ using namespace elf;
 #include "Extends/action/InterHelper.h"
 static void* const kElfViscousCurve =
     const_cast<elf::Interpolator*>(static_cast<const elf::Interpolator*>(&elf::InterHelper::Viscous));
+#include "engine/platform/Image.h"
+typedef engine::Image CCImage;

@@ -50,6 +50,7 @@
 #include "Extends/converter/LuaTouchNodeConverter.h"
 #include "Extends/converter/CircleNodeConverter.h"
 #include "Extends/converter/RectangleNodeConverter.h"
+#include "Extends/converter/RenderNodeConverter.h"
 #include "Extends/converter/BezierNodeConvertet.h"
 #include "Extends/converter/ProgressNodeConverter.h"
 
@@ -185,7 +186,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"RectangleNode", make<RectangleNodeConverter>, true, {}},
         {"BezierNode", make<BezierNodeConvertet>, true, {{"Precision", AttrKind::Int}, {"LineWidth", AttrKind::Float}, {"IsDash", AttrKind::Boolean}, {"DashFather", AttrKind::Int}, {"DashPattern", AttrKind::Int}, {"Progress", AttrKind::Float}, {"AutoProgress", AttrKind::Boolean}, {"AutoProgressTime", AttrKind::Float}, {"ControlPoints", AttrKind::Text}}},
         {"BlinkNode", nullptr, true, {}},
-        {"RenderNode", nullptr, true, {}},
+        {"RenderNode", make<RenderNodeConverter>, true, {{"Size", AttrKind::Size}}},
         {"SimpleAnimateNode", make<SimpleAnimateNodeConverter>, true,
          {{"Paused", AttrKind::Boolean}, {"FrameDelay", AttrKind::Float}, {"AutoFree", AttrKind::Boolean},
           {"ProgressTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"ResidArray", AttrKind::Text}}},

@@ -4,6 +4,7 @@
 #include "Extends/node/LuaTouchNode.h"
 #include "Extends/node/CircleNode.h"
 #include "Extends/node/RectangleNode.h"
+#include "Extends/node/render/ElfRenderTexture.h"
 #include "Extends/node/progress/ProgressNode.h"
 #include "Extends/node/MapNode.h"
 #include "Extends/node/ListNode.h"
@@ -150,7 +151,7 @@ ELF_CHECKED(SimpleAnimateNode, SimpleAnimateNode)
 ELF_CHECKED(RectangleNode, RectangleNode)
 ELF_CHECKED(MultiAnimateNode, MultiSimpleAnimateNode)
 ELF_PENDING(PuppyNode, PuppyNode)
-ELF_PENDING(RenderNode, ElfRenderTexture)
+ELF_CHECKED(RenderNode, ElfRenderTexture)
 ELF_CHECKED(ListContainerNode, LinearLayoutNode)
 ELF_CHECKED(Elf3DLayer, Elf3DLayer)
 ELF_CHECKED(Elf3DNode, Elf3DNode)
