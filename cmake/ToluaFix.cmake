@@ -5,7 +5,9 @@
 #    taken only once self has been checked;
 #  - numbers for unsigned parameters convert without undefined behaviour;
 #  - operations implemented outside their class report their script name;
-#  - read-only fields refuse assignment instead of being shadowed by it.
+#  - read-only fields refuse assignment instead of being shadowed by it;
+#  - every bound class registers how to recognise its objects, so they are
+#    pushed under their most derived bound class.
 if(NOT EXISTS "${IN}")
   message(FATAL_ERROR "tolua++ produced no output (${IN})")
 endif()
@@ -47,6 +49,10 @@ string(REGEX REPLACE
 string(REGEX REPLACE
   "tolua_variable\\(tolua_S,(\"[A-Za-z0-9_]+\"),([A-Za-z0-9_]+),NULL\\)"
   "tolua_variable(tolua_S,\\1,\\2,elf_tolua_readonly)" code "${code}")
+
+string(REGEX REPLACE
+  "(tolua_cclass\\(tolua_S,\"[A-Za-z0-9_]+\",\"([A-Za-z0-9_]+)\",\"[A-Za-z0-9_]*\",[A-Za-z0-9_]+\\);)"
+  "\\1 elf_tolua_class<\\2>(\"\\2\");" code "${code}")
 
 file(WRITE "${OUT}.tmp" "${code}")
 file(RENAME "${OUT}.tmp" "${OUT}")

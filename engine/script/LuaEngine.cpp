@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/script/ScriptTypes.h"
 #include "engine/script/ToluaBridge.h"
 
 extern "C" {
@@ -214,6 +215,7 @@ void pushRefObject(lua_State* L, Ref* object, void* address, const char* type) {
         lua_pushnil(L);
         return;
     }
+    type = mostDerivedType(L, object, address, type);
     luaL_getmetatable(L, type);
     bool known = lua_istable(L, -1);
     lua_pop(L, 1);
@@ -336,6 +338,7 @@ bool LuaEngine::init() {
     }
     luaL_openlibs(_state);
     tolua_open(_state);
+    script::installCheckedCast(_state);
     // Made once: handler calls run every frame and should not allocate.
     lua_pushcfunction(_state, traceback);
     lua_setfield(_state, LUA_REGISTRYINDEX, kTraceback);

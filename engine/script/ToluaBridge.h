@@ -6,6 +6,7 @@
 #include <tolua++.h>
 #include <type_traits>
 #include "engine/base/Ref.h"
+#include "engine/script/ScriptTypes.h"
 
 namespace engine {
 namespace script {
@@ -67,6 +68,15 @@ inline unsigned long long elf_tolua_tounsigned(lua_State* L, int lo, double def)
     if (v >= 9223372036854775807.0) return static_cast<unsigned long long>(v);
     if (v <= -9223372036854775807.0) return static_cast<unsigned long long>(-9223372036854775807ll - 1);
     return static_cast<unsigned long long>(static_cast<long long>(v));
+}
+
+// Each bound class derived from Ref tells the host how to recognise it, so
+// objects are pushed under their most derived bound class.
+template <class T>
+inline void elf_tolua_class(const char* type) {
+    if constexpr (std::is_base_of<engine::Ref, T>::value) {
+        engine::script::registerClassCaster(type, [](engine::Ref* object) -> void* { return dynamic_cast<T*>(object); });
+    }
 }
 
 inline int elf_tolua_isfunction(lua_State* L, int lo, tolua_Error* err) {

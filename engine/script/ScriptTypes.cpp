@@ -1,0 +1,159 @@
+#include "engine/script/ScriptTypes.h"
+#include "engine/base/Ref.h"
+#include "engine/script/ToluaBridge.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include <cstring>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+namespace script {
+
+namespace {
+
+struct ClassCaster {
+    const char* type;
+    RefCaster cast;
+};
+
+// Append-only, so an index stays valid for the process.
+std::vector<ClassCaster>& casters() {
+    static std::vector<ClassCaster> list;
+    return list;
+}
+
+// Registry table: dynamic type (its type_info, as light userdata) -> index
+// into casters() of its most derived bound class, or -1 when there is none.
+const char* const kDerivedCache = "elf.derived";
+
+// True when the state's class `derived` lists `base` among its bases.
+bool isSubtype(lua_State* L, const char* derived, const char* base) {
+    if (std::strcmp(derived, base) == 0) return true;
+    int top = lua_gettop(L);
+    bool result = false;
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_super");
+    if (lua_istable(L, -1)) {
+        luaL_getmetatable(L, derived);
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, base);
+            result = lua_toboolean(L, -1) != 0;
+        }
+    }
+    lua_settop(L, top);
+    return result;
+}
+
+bool isKnownType(lua_State* L, const char* type) {
+    luaL_getmetatable(L, type);
+    bool known = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return known;
+}
+
+// The bound class the object is that every other bound class it is derives
+// from; -1 when none stands out (two unrelated bound chains).
+int findMostDerived(lua_State* L, Ref* object) {
+    std::vector<int> matches;
+    const std::vector<ClassCaster>& list = casters();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].cast(object) && isKnownType(L, list[i].type)) matches.push_back(static_cast<int>(i));
+    }
+    int best = -1;
+    size_t bestBases = 0;
+    bool tie = false;
+    for (int candidate : matches) {
+        size_t bases = 0;
+        for (int other : matches) {
+            if (other != candidate && isSubtype(L, list[candidate].type, list[other].type)) ++bases;
+        }
+        if (best < 0 || bases > bestBases) {
+            best = candidate;
+            bestBases = bases;
+            tie = false;
+        } else if (bases == bestBases) {
+            tie = true;
+        }
+    }
+    return tie ? -1 : best;
+}
+
+int cachedMostDerived(lua_State* L, Ref* object) {
+    const void* key = &typeid(*object);
+    lua_getfield(L, LUA_REGISTRYINDEX, kDerivedCache);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kDerivedCache);
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, -2);
+    int index;
+    if (lua_isnumber(L, -1)) {
+        index = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 2);
+        return index;
+    }
+    lua_pop(L, 1);
+    index = findMostDerived(L, object);
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushinteger(L, index);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    return index;
+}
+
+int checkedCast(lua_State* L) {
+    const char* type = lua_tostring(L, 2);
+    if (!type) return luaL_error(L, "tolua.cast: the type must be a name, got %s", luaL_typename(L, 2));
+    if (!isKnownType(L, type)) return luaL_error(L, "tolua.cast: unknown type '%s'", type);
+    // A Ref-derived object already mapped keeps its one script value; other
+    // values go to tolua's own cast.
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+} // namespace
+
+void registerClassCaster(const char* type, RefCaster caster) {
+    if (!type || !caster) return;
+    for (const ClassCaster& c : casters()) {
+        if (std::strcmp(c.type, type) == 0) return;
+    }
+    casters().push_back({type, caster});
+}
+
+const char* mostDerivedType(lua_State* L, Ref* object, void* address, const char* type) {
+    if (!object || !type) return type;
+    int index = cachedMostDerived(L, object);
+    if (index < 0) return type;
+    const ClassCaster& best = casters()[static_cast<size_t>(index)];
+    if (std::strcmp(best.type, type) == 0) return type;
+    // The script value holds one address for every type it is used as.
+    if (best.cast(object) != address) return type;
+    return isSubtype(L, best.type, type) ? best.type : type;
+}
+
+void installCheckedCast(lua_State* L) {
+    lua_getglobal(L, "tolua");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_getfield(L, -1, "cast");
+    lua_pushcclosure(L, checkedCast, 1);
+    lua_setfield(L, -2, "cast");
+    lua_pop(L, 1);
+}
+
+} // namespace script
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Which script type an engine object is pushed under. Every bound class that
+// derives from Ref registers a caster when its binding opens; an object is then
+// pushed under the most derived bound class it really is, whatever static type
+// the operation returning it declares, so a node first met through
+// `getObject` (a CCObject) is accepted later where its own class is expected.
+
+struct lua_State;
+
+namespace engine {
+
+class Ref;
+
+namespace script {
+
+// The object seen as the class, or null when it is not one.
+using RefCaster = void* (*)(Ref* object);
+
+// Called by the generated openers, once per bound class; repeats are ignored.
+// `type` must outlive the process (the openers pass literals).
+void registerClassCaster(const char* type, RefCaster caster);
+
+// The type name to push `object` (seen at `address` under `type`) with: the
+// most derived bound class of the object that this state knows, derives from
+// `type` and sees the object at the same address; `type` itself otherwise.
+const char* mostDerivedType(lua_State* L, Ref* object, void* address, const char* type);
+
+// Replaces tolua.cast so that an unknown type name raises a script error
+// naming it (tolua's own cast would hand back its second argument).
+void installCheckedCast(lua_State* L);
+
+} // namespace script
+} // namespace engine
