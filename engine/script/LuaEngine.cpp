@@ -275,6 +275,7 @@ int refFunction(lua_State* L, int lo) {
 }
 
 void registerFunction(lua_State* L, const char* name, lua_CFunction func) {
+    noteRegistration(L, name);
     lua_pushstring(L, name);
     lua_pushcfunction(L, func);
     lua_pushcclosure(L, bindingTrampoline, 1);

@@ -109,6 +109,24 @@ int cachedMostDerived(lua_State* L, Ref* object) {
     return index;
 }
 
+// Registry table: table -> { name -> forms } for overloaded names only; weak
+// keys so that it keeps no table alive.
+const char* const kOverloads = "elf.overloads";
+
+void pushOverloads(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kOverloads);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kOverloads);
+    }
+}
+
 int checkedCast(lua_State* L) {
     const char* type = lua_tostring(L, 2);
     if (!type) return luaL_error(L, "tolua.cast: the type must be a name, got %s", luaL_typename(L, 2));
@@ -141,6 +159,52 @@ const char* mostDerivedType(lua_State* L, Ref* object, void* address, const char
     // The script value holds one address for every type it is used as.
     if (best.cast(object) != address) return type;
     return isSubtype(L, best.type, type) ? best.type : type;
+}
+
+void noteRegistration(lua_State* L, const char* name) {
+    if (!lua_istable(L, -1)) return;
+    int table = lua_gettop(L);
+    lua_pushstring(L, name);
+    lua_rawget(L, table);
+    bool again = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!again) return;
+    pushOverloads(L);
+    lua_pushvalue(L, table);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, table);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_getfield(L, -1, name);
+    int forms = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 1;
+    lua_pop(L, 1);
+    lua_pushinteger(L, forms + 1);
+    lua_setfield(L, -2, name);
+    lua_settop(L, table);
+}
+
+int boundForms(lua_State* L, int index, const char* name) {
+    if (!lua_istable(L, index)) return 0;
+    int top = lua_gettop(L);
+    int table = index < 0 ? top + index + 1 : index;
+    lua_pushstring(L, name);
+    lua_rawget(L, table);
+    int forms = lua_isnil(L, -1) ? 0 : 1;
+    lua_settop(L, top);
+    if (forms == 0) return 0;
+    pushOverloads(L);
+    lua_pushvalue(L, table);
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, name);
+        if (lua_isnumber(L, -1)) forms = static_cast<int>(lua_tointeger(L, -1));
+    }
+    lua_settop(L, top);
+    return forms;
 }
 
 void installCheckedCast(lua_State* L) {

@@ -29,5 +29,13 @@ const char* mostDerivedType(lua_State* L, Ref* object, void* address, const char
 // naming it (tolua's own cast would hand back its second argument).
 void installCheckedCast(lua_State* L);
 
+// Registration of a bound function `name` into the table on top of the
+// stack: a name registered again is an overload, and the state keeps how
+// many forms each overloaded name has (for tools and tests).
+void noteRegistration(lua_State* L, const char* name);
+// The number of forms of `name` as registered in the table at `index`
+// itself (not its bases): 0 when the table has no such entry.
+int boundForms(lua_State* L, int index, const char* name);
+
 } // namespace script
 } // namespace engine

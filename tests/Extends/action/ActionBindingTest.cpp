@@ -120,7 +120,7 @@ TEST_F(ActionRunBinding, CurvedAndFollowingActionsFromScripts) {
         local back = curved:reverse()
         result = table.concat({tolua.type(curved), tostring(ElfFollow:create(1, nil)), tostring(ElfBind:create(1, nil)),
                                tolua.type(back), tolua.type(curved:copy())}, ' '))"),
-              "ElfInterAction nil nil CCActionInterval ElfInterAction");
+              "ElfInterAction nil nil ElfInterAction ElfInterAction");
     tick(0.5f);
     // Overshoot at 0.5 is 1.125: past the end, unclamped.
     EXPECT_EQ(eval("result = string.format('%.1f', movers.a:getPosition().x)"), "112.5");
