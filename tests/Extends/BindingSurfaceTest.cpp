@@ -33,10 +33,10 @@ const std::vector<Exception> kDesktopExceptions = {};
 // Classes whose issue has not landed yet: their rows are checked and what is
 // missing is printed, without failing. Shrink this list as they land.
 const std::set<std::string> kClassesStillToCome = {
-    "AddColorNode", "BlinkNode", "CircleNode", "CoverFlowNode", "ElfDate", "ElfDateListener", "ElfEditBox",
-    "ElfProgressTimer", "ElfRenderTexture", "ElfTextFieldTTF", "FlashMainNode", "HFNode", "InputTextNode",
-    "LuaTouchNode", "MultiAnimateNode", "NoticeLabelNode", "ParticleNode", "ProgressNode", "PuppyNode",
-    "RectangleNode", "RenderNode", "STNode", "ShaderNode", "StyleRange", "TabNode", "TalkNode", "TimeNode",
+    "AddColorNode", "BlinkNode", "CoverFlowNode", "ElfDate", "ElfDateListener", "ElfEditBox",
+    "ElfRenderTexture", "ElfTextFieldTTF", "FlashMainNode", "HFNode", "InputTextNode", "MultiAnimateNode",
+    "NoticeLabelNode", "ParticleNode", "PuppyNode", "RenderNode", "STNode", "StyleRange", "TalkNode",
+    "TimeNode",
 };
 
 // Engine classes the table names by role.
