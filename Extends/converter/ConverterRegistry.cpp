@@ -46,6 +46,7 @@
 #include "Extends/converter/RichLabelNodeConverter.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 #include "Extends/converter/SwipNodeConverter.h"
+#include "Extends/converter/HFNodeConverter.h"
 #include "Extends/converter/TabNodeConverter.h"
 #include "Extends/converter/LuaTouchNodeConverter.h"
 #include "Extends/converter/CircleNodeConverter.h"
@@ -195,8 +196,8 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"Elf3DNode", make<Elf3DNodeConverter>, true, threeDNodeAttributes({})},
         {"Elf3DLayer", make<Elf3DLayerConverter>, true, threeDNodeAttributes({{"Perspective", AttrKind::Text}})},
         {"CoverFlowNode", nullptr, true, {}},
-        {"HFNode", nullptr, true, {}},
-        {"STNode", nullptr, true, {}},
+        {"HFNode", make<HFNodeConverter>, true, touchNodeAttributes({{"HoldTime", AttrKind::Int}, {"HoldScale", AttrKind::Float}, {"AnimateTime", AttrKind::Float}, {"AutoGrab", AttrKind::Boolean}, {"GrabLevel", AttrKind::Int}, {"GoingType", AttrKind::Text}, {"SeatNodesByName", AttrKind::Text}, {"FingerBinderByName", AttrKind::Text}, {"CurrentSeatByName", AttrKind::Text}})},
+        {"STNode", make<STNodeConverter>, true, {{"IsLocked", AttrKind::Boolean}, {"CurrentHFNode", AttrKind::Text}}},
         {"NoticeLabelNode", nullptr, true, {}},
         {"PullDownNode", make<PullDownNodeConverter>, true,
          {{"PullDownMode", AttrKind::Words, PullDowmModeHelper::isWord}, {"OriginalSize", AttrKind::Point},

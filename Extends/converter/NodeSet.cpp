@@ -1,5 +1,7 @@
 #include "Extends/converter/NodeSet.h"
 #include "Extends/node/PullDownNode.h"
+#include "Extends/node/HFNode.h"
+#include "Extends/node/STNode.h"
 #include "Extends/node/TabNode.h"
 #include "Extends/node/LuaTouchNode.h"
 #include "Extends/node/CircleNode.h"
@@ -156,8 +158,8 @@ ELF_CHECKED(ListContainerNode, LinearLayoutNode)
 ELF_CHECKED(Elf3DLayer, Elf3DLayer)
 ELF_CHECKED(Elf3DNode, Elf3DNode)
 ELF_PENDING(CoverFlowNode, CoverFlowNode)
-ELF_PENDING(HFNode, HFNode)
-ELF_PENDING(STNode, STNode)
+ELF_CHECKED(HFNode, HFNode)
+ELF_CHECKED(STNode, STNode)
 ELF_PENDING(NoticeLabelNode, NoticeLabelNode)
 ELF_CHECKED(PullDownNode, PullDownNode)
 ELF_CHECKED(ElfMotionNode, ElfMotionNode)

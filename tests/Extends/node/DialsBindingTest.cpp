@@ -146,3 +146,35 @@ TEST_F(DialsBinding, TabsAndScriptTouchNodes) {
     send(2, 50, 50);
     step();
 }
+
+TEST_F(DialsBinding, PiecesAndSeats) {
+    EXPECT_EQ(missing("STNode",
+                      "new new_local delete setIsLocked getIsLocked getStateType setStateType setHFNode getHFNode "
+                      "setPopHFNode create"),
+              "");
+    EXPECT_EQ(missing("HFNode",
+                      "new new_local delete getHoldTime setHoldTime setHoldScale getHoldScale getAnimateTime "
+                      "setAnimateTime setAutoGrab getAutoGrab getGrabLevel setGrabLevel autoGrabBefore autoGrabAfter "
+                      "setGoingType getGoingType clearSeats addSeat removeSeat getSeatByIndex getSeatsNum setGoingSeat "
+                      "getGoingSeat setCurrentSeat getCurrentSeat setFingerBinder getFingerBinder getGoingSeatByNearest "
+                      "getGoningSeatByOrderInSize onState onStateFinished setListener resetListener executeListener "
+                      "create"),
+              "");
+    testing_support::LogCapture log;
+    EXPECT_EQ(eval(R"(
+        local p = HFNode:create()
+        local a, b = STNode:create(), STNode:create()
+        p:addSeat(nil)
+        p:addSeat(a)
+        p:addSeat(b)
+        p:removeSeat(99)
+        p:removeSeat(a)
+        p:removeSeat(0)
+        local states = {}
+        p:setListener(function(s) states[#states + 1] = s end)
+        p:onState(3)
+        p:onState(1)
+        result = p:getSeatsNum() .. " " .. tostring(p:getSeatByIndex(99)) .. " " .. table.concat(states, ","))"),
+              "0 nil 3,1");
+    EXPECT_EQ(log.count("HFNode:"), 2);
+}
