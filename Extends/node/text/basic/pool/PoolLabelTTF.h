@@ -1,5 +1,5 @@
 #pragma once
-#include "Extends/node/text/basic/pool/_FontDefinition.h"
+#include "Extends/node/text/basic/pool/PoolLabelStyle.h"
 #include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Sprite.h"
 #include <string>
@@ -31,15 +31,15 @@ public:
     void setString(const char* text) override;
     const char* getString() override { return _string.c_str(); }
 
-    int getHorizontalAlignment() const { return _hAlignment; }
+    int getHorizontalAlignment() const { return _style.hAlignment; }
     void setHorizontalAlignment(int alignment);
-    int getVerticalAlignment() const { return _vAlignment; }
+    int getVerticalAlignment() const { return _style.vAlignment; }
     void setVerticalAlignment(int alignment);
-    engine::Size getDimensions() const { return _dimensions; }
+    engine::Size getDimensions() const { return _style.dimensions; }
     void setDimensions(const engine::Size& dimensions);
-    float getFontSize() const { return _fontSize; }
+    float getFontSize() const { return _style.fontSize; }
     void setFontSize(float size);
-    const char* getFontName() const { return _fontName.c_str(); }
+    const char* getFontName() const { return _style.fontName.c_str(); }
     // Mapped through the font map first.
     void setFontName(const char* name);
 
@@ -57,23 +57,8 @@ public:
     unsigned int getRenderCount() const { return _renderCount; }
 
 protected:
-    _FontDefinition prepareFontDefinition(bool adjustForResolution) const;
-    void applyDefinition(const _FontDefinition& definition);
-
-    engine::Size _dimensions;
-    int _hAlignment = 1;
-    int _vAlignment = 1;
-    std::string _fontName;
-    float _fontSize = 0;
+    PoolLabelStyle _style;
     std::string _string;
-    bool _shadowEnabled = false;
-    engine::Size _shadowOffset;
-    engine::Color4F _shadowColor{0, 0, 0, 0.3f};
-    float _shadowBlur = 0;
-    bool _strokeEnabled = false;
-    engine::Color4F _strokeColor{1, 1, 1, 1};
-    float _strokeSize = 0;
-    engine::Color4F _fillColor{1, 1, 1, 1};
     unsigned int _renderCount = 0;
 };
 

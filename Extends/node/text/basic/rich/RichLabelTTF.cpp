@@ -29,15 +29,6 @@ RichLabelTTF* make(Init init) {
 
 const char* orHelvetica(const char* name) { return name && *name ? name : "Helvetica"; }
 
-bool same(const Color4F& a, const Color4F& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-void copyColor(const Color4F& c, float out[4]) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = c.a;
-}
-
 Color4F colorOf(const float c[4]) { return Color4F(c[0], c[1], c[2], c[3]); }
 
 // Java colour int: alpha in bits 24-31, then red, green, blue.
@@ -96,11 +87,11 @@ bool RichLabelTTF::initWithString(const char* text, const char* fontName, float 
                                   int hAlignment, int vAlignment) {
     if (!Sprite::init()) return false;
     setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTextureColor));
-    _dimensions = dimensions;
-    _hAlignment = hAlignment;
-    _vAlignment = vAlignment;
-    _fontName = fontName ? fontName : "";
-    _fontSize = fontSize;
+    _style.dimensions = dimensions;
+    _style.hAlignment = hAlignment;
+    _style.vAlignment = vAlignment;
+    _style.fontName = fontName ? fontName : "";
+    _style.fontSize = fontSize;
     setString(text ? text : "");
     return true;
 }
@@ -108,14 +99,7 @@ bool RichLabelTTF::initWithString(const char* text, const char* fontName, float 
 bool RichLabelTTF::initWithStringAndTextDefinition(const char* text, const _FontDefinition& d) {
     if (!Sprite::init()) return false;
     setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTextureColor));
-    _dimensions = d.m_dimensions;
-    _hAlignment = d.m_alignment;
-    _vAlignment = d.m_vertAlignment;
-    _fontName = d.m_fontName;
-    _fontSize = d.m_fontSize;
-    if (d.m_shadowEnabled) enableShadow(d.m_shadowOffset, colorOf(d.m_shadowColor), d.m_shadowBlur, false);
-    if (d.m_strokeEnabled) enableStroke(colorOf(d.m_strokeColor), d.m_strokeSize, false);
-    setFontFillColor(colorOf(d.m_fontFillColor), false);
+    takeDefinition(d);
     setString(text ? text : "");
     return true;
 }
@@ -138,104 +122,73 @@ void RichLabelTTF::setFontName(const char* name) {
         log("RichLabelTTF: ignoring a null font name");
         return;
     }
-    if (_fontName == mapped) return;
-    _fontName = mapped;
+    if (_style.fontName == mapped) return;
+    _style.fontName = mapped;
     rebuildIfShowing();
 }
 
 void RichLabelTTF::setFontSize(float size) {
-    if (size == _fontSize) return;
-    _fontSize = size;
+    if (size == _style.fontSize) return;
+    _style.fontSize = size;
     rebuildIfShowing();
 }
 
 void RichLabelTTF::setDimensions(const Size& dimensions) {
-    if (dimensions.width == _dimensions.width && dimensions.height == _dimensions.height) return;
-    _dimensions = dimensions;
+    if (dimensions.width == _style.dimensions.width && dimensions.height == _style.dimensions.height) return;
+    _style.dimensions = dimensions;
     rebuildIfShowing();
 }
 
 void RichLabelTTF::setHorizontalAlignment(int alignment) {
-    if (alignment == _hAlignment) return;
-    _hAlignment = alignment;
+    if (alignment == _style.hAlignment) return;
+    _style.hAlignment = alignment;
     rebuildIfShowing();
 }
 
 void RichLabelTTF::setVerticalAlignment(int alignment) {
-    if (alignment == _vAlignment) return;
-    _vAlignment = alignment;
+    if (alignment == _style.vAlignment) return;
+    _style.vAlignment = alignment;
     rebuildIfShowing();
 }
 
 void RichLabelTTF::enableShadow(const Size& offset, const Color4F& color, float blur, bool update) {
-    const bool changed = !_shadowEnabled || _shadowOffset.width != offset.width ||
-                         _shadowOffset.height != offset.height || !same(_shadowColor, color) || _shadowBlur != blur;
-    _shadowEnabled = true;
-    _shadowOffset = offset;
-    _shadowColor = color;
-    _shadowBlur = blur;
-    if (changed && update) updateTexture();
+    if (_style.enableShadow(offset, color, blur) && update) updateTexture();
 }
 
 void RichLabelTTF::disableShadow(bool update) {
-    if (!_shadowEnabled) return;
-    _shadowEnabled = false;
-    if (update) updateTexture();
+    if (_style.disableShadow() && update) updateTexture();
 }
 
 void RichLabelTTF::enableStroke(const Color4F& color, float size, bool update) {
-    const bool changed = !_strokeEnabled || !same(_strokeColor, color) || _strokeSize != size;
-    _strokeEnabled = true;
-    _strokeColor = color;
-    _strokeSize = size;
-    if (changed && update) updateTexture();
+    if (_style.enableStroke(color, size) && update) updateTexture();
 }
 
 void RichLabelTTF::disableStroke(bool update) {
-    if (!_strokeEnabled) return;
-    _strokeEnabled = false;
-    if (update) updateTexture();
+    if (_style.disableStroke() && update) updateTexture();
 }
 
 void RichLabelTTF::setFontFillColor(const Color4F& color, bool update) {
-    if (same(_fillColor, color)) return;
-    _fillColor = color;
-    if (update) updateTexture();
+    if (_style.setFill(color) && update) updateTexture();
+}
+
+void RichLabelTTF::takeDefinition(const _FontDefinition& d) {
+    _style.dimensions = d.m_dimensions;
+    _style.hAlignment = d.m_alignment;
+    _style.vAlignment = d.m_vertAlignment;
+    _style.fontName = d.m_fontName; // as given, not through the font map
+    _style.fontSize = d.m_fontSize;
+    if (d.m_shadowEnabled) _style.enableShadow(d.m_shadowOffset, colorOf(d.m_shadowColor), d.m_shadowBlur);
+    if (d.m_strokeEnabled) _style.enableStroke(colorOf(d.m_strokeColor), d.m_strokeSize);
+    _style.setFill(colorOf(d.m_fontFillColor));
 }
 
 void RichLabelTTF::setTextDefinition(const _FontDefinition* d) {
     if (!d) return;
-    _dimensions = d->m_dimensions;
-    _hAlignment = d->m_alignment;
-    _vAlignment = d->m_vertAlignment;
-    _fontName = d->m_fontName;
-    _fontSize = d->m_fontSize;
-    if (d->m_shadowEnabled) enableShadow(d->m_shadowOffset, colorOf(d->m_shadowColor), d->m_shadowBlur, false);
-    if (d->m_strokeEnabled) enableStroke(colorOf(d->m_strokeColor), d->m_strokeSize, false);
-    setFontFillColor(colorOf(d->m_fontFillColor), false);
+    takeDefinition(*d);
     updateTexture();
 }
 
-_FontDefinition* RichLabelTTF::getTextDefinition() const { return new _FontDefinition(prepareFontDefinition(false)); }
-
-_FontDefinition RichLabelTTF::prepareFontDefinition(bool adjustForResolution) const {
-    const float scale = adjustForResolution ? Director::getInstance()->getContentScaleFactor() : 1.0f;
-    _FontDefinition d;
-    d.m_fontName = _fontName;
-    d.m_fontSize = _fontSize * scale;
-    d.m_alignment = _hAlignment;
-    d.m_vertAlignment = _vAlignment;
-    d.m_dimensions = Size(_dimensions.width * scale, _dimensions.height * scale);
-    d.m_strokeEnabled = _strokeEnabled;
-    copyColor(_strokeColor, d.m_strokeColor);
-    d.m_strokeSize = _strokeSize * scale;
-    d.m_shadowEnabled = _shadowEnabled;
-    d.m_shadowBlur = _shadowBlur;
-    copyColor(_shadowColor, d.m_shadowColor);
-    d.m_shadowOffset = Size(_shadowOffset.width * scale, _shadowOffset.height * scale);
-    copyColor(_fillColor, d.m_fontFillColor);
-    return d;
-}
+_FontDefinition* RichLabelTTF::getTextDefinition() const { return new _FontDefinition(_style.definition(1.0f)); }
 
 void RichLabelTTF::setColor(const Color4B& start, const Color4B& end, const Point& vector) {
     GradientSprite::setColor(start, end, vector);
@@ -246,7 +199,8 @@ Menu* RichLabelTTF::getLinkMenu() { return dynamic_cast<Menu*>(getChildByTag(kLi
 void RichLabelTTF::updateTexture() {
     ++_renderCount;
     RefPtr<Texture2D_richlabel> texture(autoreleased(new Texture2D_richlabel()));
-    const bool drawn = texture->initWithRichString(_string.c_str(), prepareFontDefinition(true));
+    const bool drawn =
+        texture->initWithRichString(_string.c_str(), _style.definition(Director::getInstance()->getContentScaleFactor()));
     if (drawn) {
         setTexture(texture.get());
         Rect rect;

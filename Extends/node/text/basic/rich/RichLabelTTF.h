@@ -1,5 +1,5 @@
 #pragma once
-#include "Extends/node/text/basic/pool/_FontDefinition.h"
+#include "Extends/node/text/basic/pool/PoolLabelStyle.h"
 #include "Extends/node/text/basic/rich/GradientSprite.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/LabelProtocol.h"
@@ -44,15 +44,15 @@ public:
     // A null text is refused with "Invalid string"; the label keeps its text.
     void setString(const char* text) override;
     const char* getString() override { return _string.c_str(); }
-    const char* getFontName() const { return _fontName.c_str(); }
+    const char* getFontName() const { return _style.fontName.c_str(); }
     void setFontName(const char* name);
-    float getFontSize() const { return _fontSize; }
+    float getFontSize() const { return _style.fontSize; }
     void setFontSize(float size);
-    engine::Size getDimensions() const { return _dimensions; }
+    engine::Size getDimensions() const { return _style.dimensions; }
     void setDimensions(const engine::Size& dimensions);
-    int getHorizontalAlignment() const { return _hAlignment; }
+    int getHorizontalAlignment() const { return _style.hAlignment; }
     void setHorizontalAlignment(int alignment);
-    int getVerticalAlignment() const { return _vAlignment; }
+    int getVerticalAlignment() const { return _style.vAlignment; }
     void setVerticalAlignment(int alignment);
 
     void enableShadow(const engine::Size& offset, const engine::Color4F& color, float blur, bool update = true);
@@ -82,24 +82,13 @@ public:
     unsigned int getRenderCount() const { return _renderCount; }
 
 protected:
-    _FontDefinition prepareFontDefinition(bool adjustForResolution) const;
     void rebuildIfShowing();
+    // Takes a record's layout and font, and turns on the effects it has on, without rendering.
+    void takeDefinition(const _FontDefinition& definition);
 
     engine::RefPtr<RichLabelTTFLinkStateSynchronizer> _synchronizer;
-    engine::Size _dimensions;
-    int _hAlignment = 1;
-    int _vAlignment = 0;
-    std::string _fontName;
-    float _fontSize = 0;
+    PoolLabelStyle _style;
     std::string _string;
-    bool _shadowEnabled = false;
-    engine::Size _shadowOffset;
-    float _shadowBlur = 0;
-    engine::Color4F _shadowColor{0, 0, 0, 0.3f};
-    bool _strokeEnabled = false;
-    engine::Color4F _strokeColor{1, 1, 1, 1};
-    float _strokeSize = 0;
-    engine::Color4F _fillColor{1, 1, 1, 1};
     bool _linksDirty = true;
     unsigned int _renderCount = 0;
 };
