@@ -34,9 +34,8 @@ const std::vector<Exception> kDesktopExceptions = {};
 // missing is printed, without failing. Shrink this list as they land.
 const std::set<std::string> kClassesStillToCome = {
     "AddColorNode", "BlinkNode", "CoverFlowNode", "ElfDate", "ElfDateListener", "ElfEditBox",
-    "ElfRenderTexture", "ElfTextFieldTTF", "FlashMainNode", "HFNode", "InputTextNode", "MultiAnimateNode",
-    "NoticeLabelNode", "ParticleNode", "PuppyNode", "RenderNode", "STNode", "StyleRange", "TalkNode",
-    "TimeNode",
+    "ElfTextFieldTTF", "FlashMainNode", "InputTextNode", "MultiAnimateNode", "NoticeLabelNode",
+    "ParticleNode", "PuppyNode", "StyleRange", "TalkNode", "TimeNode",
 };
 
 // Engine classes the table names by role.
