@@ -46,6 +46,7 @@
 #include "Extends/converter/RichLabelNodeConverter.h"
 #include "Extends/converter/ShieldNodeConverter.h"
 #include "Extends/converter/SwipNodeConverter.h"
+#include "Extends/converter/CoverFlowNodeConverter.h"
 #include "Extends/converter/HFNodeConverter.h"
 #include "Extends/converter/TabNodeConverter.h"
 #include "Extends/converter/LuaTouchNodeConverter.h"
@@ -195,7 +196,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"PuppyNode", nullptr, true, {}},
         {"Elf3DNode", make<Elf3DNodeConverter>, true, threeDNodeAttributes({})},
         {"Elf3DLayer", make<Elf3DLayerConverter>, true, threeDNodeAttributes({{"Perspective", AttrKind::Text}})},
-        {"CoverFlowNode", nullptr, true, {}},
+        {"CoverFlowNode", make<CoverFlowNodeConverter>, true, threeDNodeAttributes({{"PriorityLevel", AttrKind::Int}, {"AnimateTime", AttrKind::Float}, {"CurrentNodeIndex", AttrKind::Int}, {"AlphaMirror", AttrKind::Float}, {"MirrorTransY", AttrKind::Float}, {"FOSX", AttrKind::Text}, {"FOSY", AttrKind::Text}, {"FOSZ", AttrKind::Text}, {"FOSRotateX", AttrKind::Text}, {"FOSRotateY", AttrKind::Text}, {"FOSAlpha", AttrKind::Text}, {"FOSScale", AttrKind::Text}, {"Orientation", AttrKind::Words, OrientationHelper::isWord}})},
         {"HFNode", make<HFNodeConverter>, true, touchNodeAttributes({{"HoldTime", AttrKind::Int}, {"HoldScale", AttrKind::Float}, {"AnimateTime", AttrKind::Float}, {"AutoGrab", AttrKind::Boolean}, {"GrabLevel", AttrKind::Int}, {"GoingType", AttrKind::Text}, {"SeatNodesByName", AttrKind::Text}, {"FingerBinderByName", AttrKind::Text}, {"CurrentSeatByName", AttrKind::Text}})},
         {"STNode", make<STNodeConverter>, true, {{"IsLocked", AttrKind::Boolean}, {"CurrentHFNode", AttrKind::Text}}},
         {"NoticeLabelNode", nullptr, true, {}},

@@ -1,5 +1,6 @@
 #include "Extends/converter/NodeSet.h"
 #include "Extends/node/PullDownNode.h"
+#include "Extends/node/CoverFlowNode.h"
 #include "Extends/node/HFNode.h"
 #include "Extends/node/STNode.h"
 #include "Extends/node/TabNode.h"
@@ -157,7 +158,7 @@ ELF_CHECKED(RenderNode, ElfRenderTexture)
 ELF_CHECKED(ListContainerNode, LinearLayoutNode)
 ELF_CHECKED(Elf3DLayer, Elf3DLayer)
 ELF_CHECKED(Elf3DNode, Elf3DNode)
-ELF_PENDING(CoverFlowNode, CoverFlowNode)
+ELF_CHECKED(CoverFlowNode, CoverFlowNode)
 ELF_CHECKED(HFNode, HFNode)
 ELF_CHECKED(STNode, STNode)
 ELF_PENDING(NoticeLabelNode, NoticeLabelNode)

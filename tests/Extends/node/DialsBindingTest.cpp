@@ -178,3 +178,25 @@ TEST_F(DialsBinding, PiecesAndSeats) {
               "0 nil 3,1");
     EXPECT_EQ(log.count("HFNode:"), 2);
 }
+
+TEST_F(DialsBinding, CoverFlow) {
+    EXPECT_EQ(missing("CoverFlowNode",
+                      "new new_local delete create getOrientation setOrientation getPriorityLevel setPriorityLevel "
+                      "stopAnimate setPlusClick setSubClick getInterType setInterType getAlphaMirror setAlphaMirror "
+                      "getMirrorTransY setMirrorTransY getAnimateTime setAnimateTime setListener getCurrentNodeIndex "
+                      "setCurrentNodeIndex"),
+              "");
+    EXPECT_EQ(eval("result = tostring(rawget(CoverFlowNode, 'setFOSX')) .. tostring(rawget(CoverFlowNode, 'onFling'))"),
+              "nilnil");
+    EXPECT_EQ(eval(R"(
+        local c = CoverFlowNode:create()
+        c:addChild(Elf3DNode:create())
+        c:addChild(Elf3DNode:create())
+        local seen = {}
+        c:setListener(function(phase, from, to) seen[#seen + 1] = phase .. ":" .. from .. ">" .. to end)
+        c:setCurrentNodeIndex(0)
+        c:setPlusClick()
+        c:stopAnimate()
+        result = c:getCurrentNodeIndex() .. " " .. table.concat(seen, " "))"),
+              "1 1:0>0 0:0>1 1:0>1");
+}
