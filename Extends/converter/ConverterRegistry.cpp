@@ -53,6 +53,8 @@
 #include "Extends/converter/CircleNodeConverter.h"
 #include "Extends/converter/RectangleNodeConverter.h"
 #include "Extends/converter/RenderNodeConverter.h"
+#include "Extends/converter/BlinkNodeConvertet.h"
+#include "Extends/converter/AddColorNodeConverter.h"
 #include "Extends/converter/BezierNodeConvertet.h"
 #include "Extends/converter/ProgressNodeConverter.h"
 
@@ -187,7 +189,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"AnimateFrameNode", make<AnimateFrameNodeConverter>, true, {{"FrameTime", AttrKind::Float}}},
         {"RectangleNode", make<RectangleNodeConverter>, true, {}},
         {"BezierNode", make<BezierNodeConvertet>, true, {{"Precision", AttrKind::Int}, {"LineWidth", AttrKind::Float}, {"IsDash", AttrKind::Boolean}, {"DashFather", AttrKind::Int}, {"DashPattern", AttrKind::Int}, {"Progress", AttrKind::Float}, {"AutoProgress", AttrKind::Boolean}, {"AutoProgressTime", AttrKind::Float}, {"ControlPoints", AttrKind::Text}}},
-        {"BlinkNode", nullptr, true, {}},
+        {"BlinkNode", make<BlinkNodeConvertet>, true, {{"BlinkColor", AttrKind::Color}, {"BlinkType", AttrKind::Text}}},
         {"RenderNode", make<RenderNodeConverter>, true, {{"Size", AttrKind::Size}}},
         {"SimpleAnimateNode", make<SimpleAnimateNodeConverter>, true,
          {{"Paused", AttrKind::Boolean}, {"FrameDelay", AttrKind::Float}, {"AutoFree", AttrKind::Boolean},
@@ -273,7 +275,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"JointAnimateNode", make<JointAnimateNodeConverter>, true,
          {{"FrameDelay", AttrKind::Float}, {"ResidArray0", AttrKind::Text}, {"ResidArray1", AttrKind::Text},
           {"ResidArray2", AttrKind::Text}, {"Loop0", AttrKind::Int}, {"Loop1", AttrKind::Int}, {"Loop2", AttrKind::Int}}},
-        {"AddColorNode", nullptr, true, {}},
+        {"AddColorNode", make<AddColorNodeConverter>, true, {{"AddColor", AttrKind::Color}}},
         {"BMFontNode", make<BMFontNodeConverter>, true,
          {{"DesignedWidth", AttrKind::Int}, {"HorizontalTextAlign", AttrKind::Text}, {"FontPath", AttrKind::Text},
           {"Key", AttrKind::Text}}},

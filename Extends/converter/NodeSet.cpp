@@ -8,6 +8,7 @@
 #include "Extends/node/CircleNode.h"
 #include "Extends/node/RectangleNode.h"
 #include "Extends/node/render/ElfRenderTexture.h"
+#include "Extends/node/AddColorNode.h"
 #include "Extends/node/progress/ProgressNode.h"
 #include "Extends/node/MapNode.h"
 #include "Extends/node/ListNode.h"
@@ -186,8 +187,8 @@ ELF_CHECKED(JointAnimateNode, JointAnimateNode)
 ELF_CHECKED(BMFontNode, BMFontNode)
 ELF_CHECKED(Scale9Node, Scale9Node)
 
-AddColorNode* NodeSet::getAddColorNode(const char*) { return nullptr; }
-AddColorNode* NodeSet::getRootgetAddColorNode() { return nullptr; }
+AddColorNode* NodeSet::getAddColorNode(const char* name) { return dynamic_cast<AddColorNode*>(getObject(name)); }
+AddColorNode* NodeSet::getRootgetAddColorNode() { return dynamic_cast<AddColorNode*>(_rootObject); }
 
 #undef ELF_CHECKED
 #undef ELF_PENDING
