@@ -57,6 +57,8 @@
 #include "Extends/converter/AddColorNodeConverter.h"
 #include "Extends/converter/BezierNodeConvertet.h"
 #include "Extends/converter/ProgressNodeConverter.h"
+#include "Extends/converter/TimeNodeConverter.h"
+#include "Extends/converter/NoticeLabelNodeConverter.h"
 
 #include <cstring>
 #include <deque>
@@ -174,7 +176,8 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
          {{"Pic0", AttrKind::Text}, {"Pic1", AttrKind::Text}, {"Pic2", AttrKind::Text},
           {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}, {"ExtendMode", AttrKind::Text},
           {"Length", AttrKind::Float}, {"FirstPoint", AttrKind::Point}, {"LastPoint", AttrKind::Point}}},
-        {"TimeNode", nullptr, true, {}},
+        {"TimeNode", make<TimeNodeConverter>, true,
+         {{"EnableShadow", AttrKind::Boolean}, {"ShadowOffset", AttrKind::Size}, {"ShadowColor", AttrKind::Color}, {"EnableStroke", AttrKind::Boolean}, {"StrokeColor", AttrKind::Color}, {"StrokeSize", AttrKind::Float}, {"FillColor", AttrKind::Color}, {"Dimension", AttrKind::Size}, {"HorizontalTextAlign", AttrKind::Text}, {"VerticalTextAlign", AttrKind::Text}, {"TextFont", AttrKind::Text}, {"FontSize", AttrKind::Float}, {"Key", AttrKind::Text}, {"YearMonthDay", AttrKind::Text}, {"HourMinuteSecond", AttrKind::Text}, {"TimeUpdateRate", AttrKind::Float}, {"TimeFormat", AttrKind::Words, TimeNodeConverter::isTimeFormatWord}}},
         {"FollowNode", make<FollowNodeConverter>, true, touchNodeAttributes({{"FollowType", AttrKind::Text}, {"StayRanges", AttrKind::Text}, {"AnimateTime", AttrKind::Float}, {"CurrentStayIndex", AttrKind::Int}, {"StayNodesByName", AttrKind::Text}})},
         {"HoldAndFollowNode", make<HoldAndFollowNodeConverter>, true, touchNodeAttributes({{"FollowType", AttrKind::Text}, {"StayRanges", AttrKind::Text}, {"AnimateTime", AttrKind::Float}, {"CurrentStayIndex", AttrKind::Int}, {"StayNodesByName", AttrKind::Text}, {"MaxMove", AttrKind::Float}, {"HoldTime", AttrKind::Int}, {"HoldScale", AttrKind::Float}, {"ScaleAnimateTime", AttrKind::Float}})},
         {"ClickNode", make<ClickNodeConverter>, true, touchNodeAttributes({{"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
@@ -201,7 +204,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"CoverFlowNode", make<CoverFlowNodeConverter>, true, threeDNodeAttributes({{"PriorityLevel", AttrKind::Int}, {"AnimateTime", AttrKind::Float}, {"CurrentNodeIndex", AttrKind::Int}, {"AlphaMirror", AttrKind::Float}, {"MirrorTransY", AttrKind::Float}, {"FOSX", AttrKind::Text}, {"FOSY", AttrKind::Text}, {"FOSZ", AttrKind::Text}, {"FOSRotateX", AttrKind::Text}, {"FOSRotateY", AttrKind::Text}, {"FOSAlpha", AttrKind::Text}, {"FOSScale", AttrKind::Text}, {"Orientation", AttrKind::Words, OrientationHelper::isWord}})},
         {"HFNode", make<HFNodeConverter>, true, touchNodeAttributes({{"HoldTime", AttrKind::Int}, {"HoldScale", AttrKind::Float}, {"AnimateTime", AttrKind::Float}, {"AutoGrab", AttrKind::Boolean}, {"GrabLevel", AttrKind::Int}, {"GoingType", AttrKind::Text}, {"SeatNodesByName", AttrKind::Text}, {"FingerBinderByName", AttrKind::Text}, {"CurrentSeatByName", AttrKind::Text}})},
         {"STNode", make<STNodeConverter>, true, {{"IsLocked", AttrKind::Boolean}, {"CurrentHFNode", AttrKind::Text}}},
-        {"NoticeLabelNode", nullptr, true, {}},
+        {"NoticeLabelNode", make<NoticeLabelNodeConverter>, true, {{"NoticeLabelVelocity", AttrKind::Float}, {"MaxChildCapacity", AttrKind::Int}}},
         {"PullDownNode", make<PullDownNodeConverter>, true,
          {{"PullDownMode", AttrKind::Words, PullDowmModeHelper::isWord}, {"OriginalSize", AttrKind::Point},
           {"Percentage", AttrKind::Float}, {"PercentageStart", AttrKind::Float}, {"PercentageEnd", AttrKind::Float},

@@ -47,6 +47,8 @@
 #include "Extends/node/text/LabelNode.h"
 #include "Extends/node/text/RichLabelNode.h"
 #include "Extends/node/text/TextNode.h"
+#include "Extends/node/text/TimeNode.h"
+#include "Extends/node/text/NoticeLabelNode.h"
 #include "engine/base/String.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -142,7 +144,7 @@ ELF_CHECKED(BarNode, BarNode)
 ELF_PENDING(InputTextNode, ElfEditBox)
 ELF_CHECKED(SwipNode, SwipNode)
 ELF_CHECKED(CircleNode, CircleNode)
-ELF_PENDING(TimeNode, TimeNode)
+ELF_CHECKED(TimeNode, TimeNode)
 ELF_CHECKED(FollowNode, FollowNode)
 ELF_CHECKED(HoldAndFollowNode, HoldAndFollowNode)
 ELF_CHECKED(HoldNode, HoldNode)
@@ -162,7 +164,7 @@ ELF_CHECKED(Elf3DNode, Elf3DNode)
 ELF_CHECKED(CoverFlowNode, CoverFlowNode)
 ELF_CHECKED(HFNode, HFNode)
 ELF_CHECKED(STNode, STNode)
-ELF_PENDING(NoticeLabelNode, NoticeLabelNode)
+ELF_CHECKED(NoticeLabelNode, NoticeLabelNode)
 ELF_CHECKED(PullDownNode, PullDownNode)
 ELF_CHECKED(ElfMotionNode, ElfMotionNode)
 ELF_CHECKED(ElfMotionKeyNode, ElfMotionKeyNode)

@@ -72,30 +72,41 @@ void TouchNode::setTouchEnable(bool enable) {
 
 bool TouchNode::getTouchEnable() { return _eventDecoder && _eventDecoder->getTouchEnable(); }
 
-void TouchNode::onEnter() {
+ElfTouchHandler* TouchNode::registerElfDelegate(TouchDelegate* delegate, int priority) {
     if (TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher())
-        _handler = dispatcher->addElfDelegate(this, _priorityLevel);
+        return dispatcher->addElfDelegate(delegate, priority);
+    return nullptr;
+}
+
+void TouchNode::unregisterElfDelegate(TouchDelegate* delegate) {
+    if (TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher()) dispatcher->removeDelegate(delegate);
+}
+
+void TouchNode::onEnter() {
+    _handler = registerElfDelegate(this, _priorityLevel);
     ElfNode::onEnter();
 }
 
 void TouchNode::onExit() {
-    if (TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher()) dispatcher->removeDelegate(this);
+    unregisterElfDelegate(this);
     _handler = nullptr;
     ElfNode::onExit();
 }
 
-void TouchNode::takeDynamicPriority() {
-    _priorityLevel = sStaticTouchPriority--;
+void TouchNode::takeDynamicPriority(TouchDelegate* delegate, Node* node, int& priority, ElfTouchHandler*& handler) {
+    priority = sStaticTouchPriority--;
     TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
     if (!dispatcher) return;
     // Only a node in the running scene may look itself up: the dispatcher
     // drops its handler on exit and a cached one would dangle.
-    if (!_handler && isRunning()) _handler = dispatcher->findElfHandler(this);
-    if (_handler && _handler->getPriority() != _priorityLevel) {
-        _handler->setPriority(_priorityLevel);
+    if (!handler && node->isRunning()) handler = dispatcher->findElfHandler(delegate);
+    if (handler && handler->getPriority() != priority) {
+        handler->setPriority(priority);
         dispatcher->setResortFlag(true);
     }
 }
+
+void TouchNode::takeDynamicPriority() { takeDynamicPriority(this, this, _priorityLevel, _handler); }
 
 void TouchNode::visit() {
     if (sDynamicPriority) takeDynamicPriority();

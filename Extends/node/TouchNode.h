@@ -63,6 +63,13 @@ public:
     static void setDynamicPriority(bool dynamic) { sDynamicPriority = dynamic; }
     static bool getDynamicPriority() { return sDynamicPriority; }
 
+    // Registration and dynamic priority of any framework touch delegate that
+    // is a node (touch nodes and the nodes that take touches themselves).
+    static engine::ElfTouchHandler* registerElfDelegate(engine::TouchDelegate* delegate, int priority);
+    static void unregisterElfDelegate(engine::TouchDelegate* delegate);
+    static void takeDynamicPriority(engine::TouchDelegate* delegate, engine::Node* node, int& priority,
+                                    engine::ElfTouchHandler*& handler);
+
     static bool sDynamicPriority;
     static int sStaticTouchPriority;
 
