@@ -33,9 +33,9 @@ const std::vector<Exception> kDesktopExceptions = {};
 // Classes whose issue has not landed yet: their rows are checked and what is
 // missing is printed, without failing. Shrink this list as they land.
 const std::set<std::string> kClassesStillToCome = {
-    "AddColorNode", "BlinkNode", "CoverFlowNode", "ElfDate", "ElfDateListener", "ElfEditBox",
-    "ElfTextFieldTTF", "FlashMainNode", "InputTextNode", "MultiAnimateNode", "NoticeLabelNode",
-    "ParticleNode", "PuppyNode", "StyleRange", "TalkNode", "TimeNode",
+    "AddColorNode", "BlinkNode", "CoverFlowNode", "ElfEditBox",
+    "ElfTextFieldTTF", "FlashMainNode", "InputTextNode", "MultiAnimateNode", 
+    "ParticleNode", "PuppyNode", 
 };
 
 // Engine classes the table names by role.

@@ -27,7 +27,7 @@ namespace {
 // the test prints them instead of failing. Shrink this list as they land.
 const std::set<std::string> kElementsStillToCome = {
     "AddColorNode", "BlinkNode", "CoverFlowNode", "FlashMainNode", "InputTextNode",
-    "NoticeLabelNode", "ParticleNode", "PuppyNode", "TimeNode",
+    "ParticleNode", "PuppyNode", 
 };
 
 // How each element is built: the document around it (its object is the one
