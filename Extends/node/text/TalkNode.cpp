@@ -2,6 +2,8 @@
 #include "Extends/EventDecode/BasicButtonEventDecoder.h"
 #include "Extends/node/TouchNode.h"
 #include "Extends/node/text/TextNode.h"
+#include "Extends/node/render/ElfRenderTexture.h"
+#include "engine/scene/Sprite.h"
 #include "Extends/utils/NodeHelper.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
@@ -109,7 +111,25 @@ void TalkNode::saveChildrenAsBox() {
     setContentSize(size);
 }
 
-ElfRenderTexture* TalkNode::compress() { return nullptr; }
+ElfRenderTexture* TalkNode::compress() {
+    const Size size = getContentSize();
+    ElfRenderTexture* texture = ElfRenderTexture::create(static_cast<int>(std::ceil(size.width)),
+                                                         static_cast<int>(std::ceil(size.height)));
+    if (!texture) return nullptr;
+    RefPtr<TalkNode> keep(this);
+    texture->setPosition(getPosition());
+    // A node joins one parent only: the texture takes the paragraph's place,
+    // which the caller fills by adding the texture where the paragraph was.
+    if (getParent()) removeFromParentAndCleanup(false);
+    texture->addChild(this);
+    setPosition(Point(0, 0));
+    texture->setAutoRefresh(false);
+    texture->setNeedRefresh(true);
+    texture->update(0);
+    if (Sprite* sprite = texture->getSprite()) sprite->setBlendFunc(BlendFunc{1, 771}); // GL_ONE, GL_ONE_MINUS_SRC_ALPHA
+    saveChildrenAsBox();
+    return texture;
+}
 
 bool TalkNode::hasHandler(int piece) const {
     return piece >= 0 && piece < static_cast<int>(_styles.size()) && _styles[piece]->getScriptHandler() != 0;

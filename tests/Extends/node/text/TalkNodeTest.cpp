@@ -11,6 +11,7 @@
 #include "Extends/node/text/NoticeLabelNode.h"
 #include "Extends/node/text/StyleRange.h"
 #include "Extends/node/text/TalkNode.h"
+#include "Extends/node/render/ElfRenderTexture.h"
 #include "Extends/node/text/TextNode.h"
 #include "Extends/utils/ClipHelper.h"
 #include "engine/renderer/GLStateCache.h"
@@ -323,4 +324,40 @@ TEST_F(TalkNodeTest, ScriptSurface) {
         result = r.beginIndex .. " " .. r.endIndex .. " " .. r.fontSize .. " " .. r.style .. " " .. n:getNoticeLabelVelocity() ..
                  " " .. n:getMaxChildCapacity() .. " " .. t:getPriorityLevel() .. " " .. tostring(t:getTouchEnable()))"),
               "2 5 15 0 12 4 -3 true");
+}
+
+TEST_F(TalkNodeTest, CompressedParagraphShowsItsPictureAndKeepsItsTaps) {
+    TalkNode* t = paragraph();
+    t->setPosition(Point(-40, 30));
+    step();
+    const Point mid = centreOf(t, 1), other = centreOf(t, 0);
+    const Size size = t->getContentSize();
+    // Where the tappable word is drawn now.
+    const int px = int(mid.x), py = 320 - int(mid.y);
+    uint32_t before = pixelAt(px, py);
+    int lit = 0;
+    for (int dx = -30; dx <= 30; ++dx) lit += (pixelAt(px + dx, py) >> 24) > 60 ? 1 : 0;
+    ASSERT_GT(lit, 0) << "the word draws before compression";
+    (void)before;
+
+    RefPtr<ElfRenderTexture> texture(t->compress());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(t->getParent(), texture.get()) << "taken from its parent first";
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(t->getChildrenCount(), 0u);
+    EXPECT_EQ(texture->getPosition(), Point(-40, 30));
+    EXPECT_EQ(texture->getRefreshCount(), 1u);
+    scene->addChild(texture.get());
+    step(2);
+    EXPECT_EQ(t->getContentSize(), size);
+    EXPECT_EQ(texture->getRefreshCount(), 1u) << "drawn once, not every frame";
+    int litAfter = 0;
+    for (int dx = -30; dx <= 30; ++dx) litAfter += (pixelAt(px + dx, py) >> 24) > 60 ? 1 : 0;
+    EXPECT_GT(litAfter, lit / 2) << "the picture stands where the paragraph stood";
+    clearTaps();
+    tap(mid, mid);
+    EXPECT_NE(taps(), "") << "a tap where the handled piece was still runs its handler";
+    clearTaps();
+    tap(other, other);
+    EXPECT_EQ(taps(), "");
 }
