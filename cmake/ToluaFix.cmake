@@ -52,7 +52,7 @@ string(REGEX REPLACE
 
 string(REGEX REPLACE
   "(tolua_cclass\\(tolua_S,\"[A-Za-z0-9_]+\",\"([A-Za-z0-9_]+)\",\"[A-Za-z0-9_]*\",[A-Za-z0-9_]+\\);)"
-  "\\1 elf_tolua_class<\\2>(\"\\2\");" code "${code}")
+  "\\1 elf_tolua_class<\\2>(tolua_S,\"\\2\");" code "${code}")
 
 file(WRITE "${OUT}.tmp" "${code}")
 file(RENAME "${OUT}.tmp" "${OUT}")

@@ -142,8 +142,12 @@ int checkedCast(lua_State* L) {
 
 } // namespace
 
-void registerClassCaster(const char* type, RefCaster caster) {
+void registerClassCaster(lua_State* L, const char* type, RefCaster caster) {
     if (!type || !caster) return;
+    if (L) {
+        lua_pushnil(L);
+        lua_setfield(L, LUA_REGISTRYINDEX, kDerivedCache);
+    }
     for (const ClassCaster& c : casters()) {
         if (std::strcmp(c.type, type) == 0) return;
     }

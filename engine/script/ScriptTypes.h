@@ -16,9 +16,11 @@ namespace script {
 // The object seen as the class, or null when it is not one.
 using RefCaster = void* (*)(Ref* object);
 
-// Called by the generated openers, once per bound class; repeats are ignored.
-// `type` must outlive the process (the openers pass literals).
-void registerClassCaster(const char* type, RefCaster caster);
+// Called by the generated openers, once per bound class and state; repeats
+// are ignored. `type` must outlive the process (the openers pass literals).
+// The state forgets the classes it has chosen so far, since a class opened
+// later may be a better fit for objects it has already seen.
+void registerClassCaster(lua_State* L, const char* type, RefCaster caster);
 
 // The type name to push `object` (seen at `address` under `type`) with: the
 // most derived bound class of the object that this state knows, derives from

@@ -73,9 +73,9 @@ inline unsigned long long elf_tolua_tounsigned(lua_State* L, int lo, double def)
 // Each bound class derived from Ref tells the host how to recognise it, so
 // objects are pushed under their most derived bound class.
 template <class T>
-inline void elf_tolua_class(const char* type) {
+inline void elf_tolua_class(lua_State* L, const char* type) {
     if constexpr (std::is_base_of<engine::Ref, T>::value) {
-        engine::script::registerClassCaster(type, [](engine::Ref* object) -> void* { return dynamic_cast<T*>(object); });
+        engine::script::registerClassCaster(L, type, [](engine::Ref* object) -> void* { return dynamic_cast<T*>(object); });
     }
 }
 

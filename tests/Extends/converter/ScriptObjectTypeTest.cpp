@@ -4,6 +4,7 @@
 #include "Extends/converter/XMLDocumentReader.h"
 #include "Extends/converter/XMLFactory.h"
 #include "Extends/node/LayoutNode.h"
+#include "engine/script/ToluaBridge.h"
 #include "lua/Lua_extends.h"
 
 #include <memory>
@@ -88,6 +89,24 @@ TEST_F(ScriptObjectType, NativePushesUnderABaseNameAreUpgradedToo) {
     lua_setglobal(lua->getLuaState(), "plain");
     EXPECT_EQ(eval("result = tolua.type(node) .. ' ' .. tostring(node:getSpace() == UnboundLayoutSpace) .. ' ' .. tolua.type(plain)"),
               "LayoutNode true CCNode");
+}
+
+TEST_F(ScriptObjectType, AClassOpenedLaterIsUsedForObjectsSeenBefore) {
+    // A state with the engine binding alone sees a framework node as a sprite;
+    // once the framework binding opens, the same object is its own class.
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    tolua_open(L);
+    tolua_engine_open(L);
+    engine::RefPtr<LayoutNode> node(LayoutNode::create());
+    engine::script::pushRefObject(L, node.get(), node.get(), "CCObject");
+    EXPECT_STREQ(tolua_typename(L, -1), "CCSprite");
+    lua_pop(L, 2);
+    tolua_elf_open(L);
+    engine::script::pushRefObject(L, node.get(), node.get(), "CCObject");
+    EXPECT_STREQ(tolua_typename(L, -1), "LayoutNode");
+    lua_pop(L, 2);
+    lua_close(L);
 }
 
 TEST_F(ScriptObjectType, CastToAnUnknownTypeIsAScriptErrorNamingIt) {
