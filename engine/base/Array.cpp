@@ -10,7 +10,10 @@ Array* Array::create() { return autoreleased(new Array()); }
 
 Array* Array::createWithCapacity(unsigned int capacity) {
     auto* a = new Array();
-    a->_data.reserve(capacity);
+    // The capacity is only a hint: a script's -1 arrives as 4294967295, and
+    // reserving that would fail outright. Larger hints start empty and grow.
+    constexpr unsigned int kMaxHint = 1u << 16;
+    if (capacity <= kMaxHint) a->_data.reserve(capacity);
     return autoreleased(a);
 }
 

@@ -136,3 +136,11 @@ TEST_F(ContainerTest, StringFormatAndDataConstructors) {
 }
 
 } // namespace
+
+TEST(ArrayCapacity, AHugeHintFromAScriptStillGivesAWorkingArray) {
+    engine::Array* a = engine::Array::createWithCapacity(4294967295u); // a script's -1
+    ASSERT_NE(a, nullptr);
+    a->addObject(engine::Integer::create(1));
+    EXPECT_EQ(a->count(), 1u);
+    EXPECT_EQ(engine::Array::createWithCapacity(8)->count(), 0u);
+}
