@@ -53,6 +53,7 @@
 #include "Extends/converter/CircleNodeConverter.h"
 #include "Extends/converter/RectangleNodeConverter.h"
 #include "Extends/converter/RenderNodeConverter.h"
+#include "Extends/converter/ParticleNodeConverter.h"
 #include "Extends/converter/BlinkNodeConvertet.h"
 #include "Extends/converter/AddColorNodeConverter.h"
 #include "Extends/converter/BezierNodeConvertet.h"
@@ -154,7 +155,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
          {{"Orientation", AttrKind::Words, OrientationHelper::isWord},
           {"CalcSizeWithScale", AttrKind::Boolean},
           {"AutoLayout", AttrKind::Boolean}}},
-        {"ParticleNode", nullptr, true, {}},
+        {"ParticleNode", make<ParticleNodeConverter>, true, {{"ParticlePlist", AttrKind::Text}, {"ParticleResid", AttrKind::Text}}},
         {"TextNode", make<TextNodeConverter>, true,
          {{"TextFont", AttrKind::Text}, {"TextSize", AttrKind::Float}, {"FontSizeRate", AttrKind::Float},
           {"Text", AttrKind::Text}, {"TextStyle", AttrKind::Text}, {"Dimensions", AttrKind::Size},

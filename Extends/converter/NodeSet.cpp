@@ -8,6 +8,7 @@
 #include "Extends/node/CircleNode.h"
 #include "Extends/node/RectangleNode.h"
 #include "Extends/node/render/ElfRenderTexture.h"
+#include "Extends/node/particle/ParticleNode.h"
 #include "Extends/node/AddColorNode.h"
 #include "Extends/node/progress/ProgressNode.h"
 #include "Extends/node/MapNode.h"
@@ -139,7 +140,7 @@ ELF_CHECKED(ListNode, ListNode)
 ELF_CHECKED(ButtonNode, ButtonNode)
 ELF_CHECKED(LayoutNode, LayoutNode)
 ELF_CHECKED(TabNode, TabNode)
-ELF_PENDING(ParticleNode, ParticleNode)
+ELF_CHECKED(ParticleNode, ParticleNode)
 ELF_CHECKED(BarNode, BarNode)
 ELF_PENDING(InputTextNode, ElfEditBox)
 ELF_CHECKED(SwipNode, SwipNode)

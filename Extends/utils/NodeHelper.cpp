@@ -1,4 +1,5 @@
 #include "Extends/utils/NodeHelper.h"
+#include "Extends/node/particle/ParticleNode.h"
 #include "Extends/node/TabNode.h"
 #include "Extends/node/MapNode.h"
 #include "Extends/node/ListNode.h"
@@ -115,7 +116,7 @@ TextNode* NodeHelper::toTextNode(Node* node) { return dynamic_cast<TextNode*>(no
 // Classes still to arrive convert nothing yet.
 MapNode* NodeHelper::toMapNode(Node* node) { return dynamic_cast<MapNode*>(node); }
 ListNode* NodeHelper::toListNode(Node* node) { return dynamic_cast<ListNode*>(node); }
-ParticleNode* NodeHelper::toParticleNode(Node*) { return nullptr; }
+ParticleNode* NodeHelper::toParticleNode(Node* node) { return dynamic_cast<ParticleNode*>(node); }
 TabNode* NodeHelper::toTabNode(Node* node) { return dynamic_cast<TabNode*>(node); }
 BarNode* NodeHelper::toBarNode(Node* node) { return dynamic_cast<BarNode*>(node); }
 ElfEditBox* NodeHelper::toInputTextNode(Node*) { return nullptr; }

@@ -82,7 +82,6 @@ TEST_F(EffectNodeTest, BlinkTintsThroughDestinationAlphaAndRestoresItsBlend) {
 }
 
 TEST_F(EffectNodeTest, BlinkElementTintsOnlyForExactlyBlink) {
-    XMLFactory::setConvertScaleFactor(1.0f);
     const std::string xml = std::string("<manifest><BlinkNode FullName=\"a\" Resid=\"ring.png\" BlinkType=\"Blink\" "
                                         "BlinkColor=\"0,0,1,1\"") + kCommon +
                             "/><BlinkNode FullName=\"b\" BlinkType=\"blink\"" + kCommon +

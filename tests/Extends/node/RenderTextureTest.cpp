@@ -29,11 +29,12 @@ protected:
     void SetUp() override {
         ElfTest::SetUp();
         useFrame(64, 64);
+        savedScale = XMLFactory::getConvertScaleFactor();
         scene = ElfScene::create();
         Director::getInstance()->runWithScene(scene);
     }
     void TearDown() override {
-        XMLFactory::setConvertScaleFactor(1.0f);
+        XMLFactory::setConvertScaleFactor(savedScale);
         ElfTest::TearDown();
     }
     NodeSet* build(const std::string& xml) {
@@ -60,6 +61,7 @@ protected:
         return v;
     }
     ElfScene* scene = nullptr;
+    float savedScale = 1.0f;
     std::unique_ptr<TiXmlDocument> doc;
     RefPtr<Ref> keep;
 };
