@@ -89,6 +89,10 @@ TEST(Showcase, ListsScreenMatchesGolden) {
     expectScreenMatches("showcase_lists.timeline", "showcase_lists", 130);
 }
 
+TEST(Showcase, DialsScreenMatchesGolden) {
+    expectScreenMatches("showcase_dials.timeline", "showcase_dials", 130);
+}
+
 TEST(Showcase, LabelsScreenMatchesGolden) {
     expectScreenMatches("showcase_labels.timeline", "showcase_labels");
 }
