@@ -59,6 +59,7 @@
 #include "Extends/converter/BezierNodeConvertet.h"
 #include "Extends/converter/ProgressNodeConverter.h"
 #include "Extends/converter/TimeNodeConverter.h"
+#include "Extends/converter/InputTextNodeConverter.h"
 #include "Extends/converter/NoticeLabelNodeConverter.h"
 
 #include <cstring>
@@ -170,7 +171,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
          {{"Pic0", AttrKind::Text}, {"Pic1", AttrKind::Text}, {"Pic2", AttrKind::Text},
           {"LayoutMode", AttrKind::Words, LayoutModeHelper::isWord}, {"ExtendMode", AttrKind::Text},
           {"Length", AttrKind::Float}}},
-        {"InputTextNode", nullptr, true, {}},
+        {"InputTextNode", make<InputTextNodeConverter>, true, {{"NormalResid", AttrKind::Text}, {"PressedResid", AttrKind::Text}, {"InvalidResid", AttrKind::Text}, {"BlendSrc", AttrKind::Int}, {"BlendDst", AttrKind::Int}, {"Text", AttrKind::Text}, {"MarginLeft", AttrKind::Int}, {"MarginRight", AttrKind::Int}, {"MarginTop", AttrKind::Int}, {"MarginBottom", AttrKind::Int}, {"MaxLength", AttrKind::Int}, {"KeyboardReturnType", AttrKind::Words, InputTextNodeConverter::isReturnTypeWord}, {"EditBoxInputMode", AttrKind::Words, InputTextNodeConverter::isInputModeWord}, {"EditBoxInputFlag", AttrKind::Words, InputTextNodeConverter::isInputFlagWord}}},
         {"SwipNode", make<SwipNodeConverter>, true, touchNodeAttributes({{"StayPoints", AttrKind::Text}, {"MinPoint", AttrKind::Point}, {"MaxPoint", AttrKind::Point}, {"AnimateTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"RestrictXYType", AttrKind::Text}, {"TouchSpeedOffsetRate", AttrKind::Float}, {"TouchMoveOffsetRate", AttrKind::Float}, {"MaxTouchOffset", AttrKind::Float}, {"InterType", AttrKind::Text}})},
         {"CircleNode", make<CircleNodeConverter>, true, touchNodeAttributes({{"StayRotates", AttrKind::Text}, {"MinRotate", AttrKind::Float}, {"MaxRotate", AttrKind::Float}, {"AnimateTime", AttrKind::Float}, {"StayIndex", AttrKind::Int}})},
         {"ListScrollNode", make<ListScrollNodeConverter>, true,

@@ -49,6 +49,7 @@
 #include "Extends/node/text/RichLabelNode.h"
 #include "Extends/node/text/TextNode.h"
 #include "Extends/node/text/TimeNode.h"
+#include "Extends/node/text/ElfEditBox.h"
 #include "Extends/node/text/NoticeLabelNode.h"
 #include "engine/base/String.h"
 #include "engine/scene/Scene.h"
@@ -142,7 +143,7 @@ ELF_CHECKED(LayoutNode, LayoutNode)
 ELF_CHECKED(TabNode, TabNode)
 ELF_CHECKED(ParticleNode, ParticleNode)
 ELF_CHECKED(BarNode, BarNode)
-ELF_PENDING(InputTextNode, ElfEditBox)
+ELF_CHECKED(InputTextNode, ElfEditBox)
 ELF_CHECKED(SwipNode, SwipNode)
 ELF_CHECKED(CircleNode, CircleNode)
 ELF_CHECKED(TimeNode, TimeNode)

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "Extends/node/text/ElfEditBox.h"
 #include <climits>
 #include <cmath>
 
@@ -119,7 +120,7 @@ ListNode* NodeHelper::toListNode(Node* node) { return dynamic_cast<ListNode*>(no
 ParticleNode* NodeHelper::toParticleNode(Node* node) { return dynamic_cast<ParticleNode*>(node); }
 TabNode* NodeHelper::toTabNode(Node* node) { return dynamic_cast<TabNode*>(node); }
 BarNode* NodeHelper::toBarNode(Node* node) { return dynamic_cast<BarNode*>(node); }
-ElfEditBox* NodeHelper::toInputTextNode(Node*) { return nullptr; }
+ElfEditBox* NodeHelper::toInputTextNode(Node* node) { return dynamic_cast<ElfEditBox*>(node); }
 
 void NodeHelper::setNodeTag(Node* node, int tag) {
     if (!node) return;

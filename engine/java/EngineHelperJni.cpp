@@ -20,6 +20,12 @@ void showEditTextDialogJNI(const char* title, const char* message, int inputMode
                                     maxLength);
 }
 
+void cancelEditTextDialogCallback(void* ctx) {
+    if (!sCallback || sContext != ctx) return;
+    sCallback = nullptr;
+    sContext = nullptr;
+}
+
 void nativeSetEditTextDialogResult(const uint8_t* text, size_t length) {
     EditTextCallback callback = sCallback;
     void* ctx = sContext;

@@ -15,6 +15,9 @@ using EditTextCallback = void (*)(const char* text, void* ctx);
 // dialog opened while another is showing takes over its callback.
 void showEditTextDialogJNI(const char* title, const char* message, int inputMode, int inputFlag, int returnType,
                            int maxLength, EditTextCallback callback, void* ctx);
+// Forgets the pending callback when it was given this ctx (its owner is going
+// away); the dialog's answer then reaches nobody.
+void cancelEditTextDialogCallback(void* ctx);
 // The dialog's answer (UTF-8 bytes); called by the Java side.
 void nativeSetEditTextDialogResult(const uint8_t* text, size_t length);
 

@@ -26,7 +26,7 @@ namespace {
 // Elements whose class is still to land: their converter is not made yet, and
 // the test prints them instead of failing. Shrink this list as they land.
 const std::set<std::string> kElementsStillToCome = {
-    "AddColorNode", "BlinkNode", "CoverFlowNode", "FlashMainNode", "InputTextNode",
+    "AddColorNode", "BlinkNode", "CoverFlowNode", "FlashMainNode",
     "ParticleNode", "PuppyNode", 
 };
 
@@ -57,6 +57,8 @@ const std::map<std::string, Case> kCases = {
                     [](NodeSet* set) { return dynamic_cast<BezierNode*>(named(set)) != nullptr; }}},
     // The render node element builds a render texture of its size.
     {"RenderNode", {R"(<RenderNode FullName="it" Size="32,32"/>)", "ElfRenderTexture"}},
+    // The text-entry element builds an edit box.
+    {"InputTextNode", {R"(<InputTextNode FullName="it" Size="100,30"/>)", "ElfEditBox"}},
     {"AnimateFrameNode", {R"(<AnimateNode><AnimateFrameNode FullName="it" FrameTime="0.25"/></AnimateNode>)", "AnimateFrameNode"}},
     {"MultiAnimateNode", {R"(<MultiAnimateNode FullName="it"/>)", "MultiSimpleAnimateNode"}},
     {"ElfMotionKeyNode", {R"(<ElfMotionNode><ElfNode Name="keys"><ElfNode Name="a_Position"><ElfMotionKeyNode FullName="it" Time="0"/></ElfNode></ElfNode></ElfMotionNode>)", "ElfMotionKeyNode"}},
