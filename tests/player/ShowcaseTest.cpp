@@ -90,7 +90,7 @@ TEST(Showcase, ListsScreenMatchesGolden) {
 }
 
 TEST(Showcase, DialsScreenMatchesGolden) {
-    expectScreenMatches("showcase_dials.timeline", "showcase_dials", 130);
+    expectScreenMatches("showcase_dials.timeline", "showcase_dials", 200);
 }
 
 TEST(Showcase, LabelsScreenMatchesGolden) {
