@@ -85,6 +85,11 @@ TEST(Showcase, GesturesScreenMatchesGolden) {
     expectScreenMatches("showcase_gestures.timeline", "showcase_gestures", 160);
 }
 
+// The tinted and brightened stars, the render texture's picture beside the live subtree, the fading blink, the fountain.
+TEST(Showcase, FlashScreenMatchesGolden) {
+    expectScreenMatches("showcase_flash.timeline", "showcase_flash");
+}
+
 TEST(Showcase, ListsScreenMatchesGolden) {
     expectScreenMatches("showcase_lists.timeline", "showcase_lists", 130);
 }
