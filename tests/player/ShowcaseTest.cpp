@@ -94,6 +94,16 @@ TEST(Showcase, ListsScreenMatchesGolden) {
     expectScreenMatches("showcase_lists.timeline", "showcase_lists", 130);
 }
 
+// The text and clocks screen as it opens: placeholders, the count-down under way, the ticker coming in.
+TEST(Showcase, TextClockScreenMatchesGolden) {
+    expectScreenMatches("showcase_textclock.timeline", "showcase_textclock", 60);
+}
+
+// After the dialog's answers fill both boxes, taps on the live and the frozen word, and "Go!" at zero.
+TEST(Showcase, TextClockScreenAnsweredMatchesGolden) {
+    expectScreenMatches("showcase_textclock_answered.timeline", "showcase_textclock_answered", 200);
+}
+
 TEST(Showcase, DialsScreenMatchesGolden) {
     expectScreenMatches("showcase_dials.timeline", "showcase_dials", 200);
 }
