@@ -204,7 +204,11 @@ void HFNode::onState(OnStateType s) {
     }
 }
 
-void HFNode::onStateFinished() { onState(3); }
+void HFNode::onStateFinished() {
+    // The flight also ends when the piece is cleaned up on its way out of the
+    // tree; settling then would put it back into a seat.
+    if (isRunning()) onState(3);
+}
 
 void HFNode::setListener(int handler) {
     if (handler == _handler) return;

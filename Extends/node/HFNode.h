@@ -52,7 +52,7 @@ public:
     STNode* getGoningSeatByOrderInSize();
 
     void onState(OnStateType state) override;
-    // The end of the flight to a seat.
+    // The end of the flight to a seat: settles there (not while leaving the tree).
     void onStateFinished();
     void setListener(int handler);
     void resetListener();

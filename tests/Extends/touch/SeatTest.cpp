@@ -136,6 +136,22 @@ TEST_F(SeatTest, PickUpIntoTheBinderDragDropAndSettleInTheSeat) {
     touch(2, 300, 100);
 }
 
+// Removing a piece mid-flight ends the flight without putting it back into the seat.
+TEST_F(SeatTest, APieceRemovedInFlightStaysRemoved) {
+    std::vector<int> states;
+    STNode* s0 = seat(100, 100);
+    Piece* p = piece(300, 240, &states);
+    p->addSeat(s0);
+    step();
+    drag(300, 240, 320, 200);
+    ASSERT_EQ(states.back(), 2);
+    RefPtr<Piece> keep(p);
+    p->removeFromParentAndCleanup(true);
+    step(30);
+    EXPECT_EQ(p->getParent(), nullptr);
+    EXPECT_EQ(states.back(), 2);
+}
+
 TEST_F(SeatTest, NoEligibleSeatSettlesInPlaceAndTurnsBlue) {
     std::vector<int> states;
     STNode* s0 = seat(100, 100);
