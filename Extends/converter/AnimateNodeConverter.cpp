@@ -1,4 +1,6 @@
 #include "Extends/converter/AnimateNodeConverter.h"
+#include "Extends/converter/XMLFactory.h"
+#include "Extends/node/animate/PuppyNode.h"
 #include "Extends/node/animate/AnimateFrameNode.h"
 #include "Extends/node/animate/AnimateNode.h"
 #include "Extends/node/animate/JointAnimateNode.h"
@@ -96,6 +98,32 @@ void JointAnimateNodeConverter::setNodeProperty(TiXmlElement* element, engine::N
             std::snprintf(name, sizeof name, "Loop%d", i);
             joint->setStepLoops(readAttrInt(element, name), i);
         }
+    }
+    ElfNodeConverter::setNodeProperty(element, node, nodeSet);
+}
+
+} // namespace elf
+
+
+namespace elf {
+
+PuppyNodeConverter::PuppyNodeConverter() { setLabel("PuppyNode"); }
+
+engine::Node* PuppyNodeConverter::createNode(TiXmlElement*, engine::Ref*, NodeSet*) { return PuppyNode::create(); }
+
+void PuppyNodeConverter::setNodeProperty(TiXmlElement* element, engine::Node* node, NodeSet* nodeSet) {
+    if (!element || !node) return;
+    if (auto* puppy = dynamic_cast<PuppyNode*>(node)) {
+        const float scale = XMLFactory::getConvertScaleFactor();
+        puppy->setPaused(readAttrBoolean(element, "Paused"));
+        puppy->setIsLoopPath(readAttrBoolean(element, "IsLoopPath"));
+        puppy->setRateOnWay(readAttrFloat(element, "RateOnWay"));
+        puppy->setSpeed(readAttrFloat(element, "Speed") * scale);
+        puppy->setIsInMoving(readAttrBoolean(element, "IsInMoving"));
+        std::vector<engine::Point> points;
+        readAttrPointArray(element, "LinePoints", points, scale, scale);
+        puppy->setLinePoints(points);
+        puppy->setAlongPath();
     }
     ElfNodeConverter::setNodeProperty(element, node, nodeSet);
 }

@@ -46,3 +46,17 @@ public:
 };
 
 } // namespace elf
+
+namespace elf {
+
+// PuppyNode: its own attributes (Paused, IsLoopPath, RateOnWay, Speed,
+// IsInMoving, LinePoints; lengths by the scale factor), then the common ones.
+// AnimateState is not read.
+class PuppyNodeConverter : public MultiSimpleAnimateNodeConverter {
+public:
+    PuppyNodeConverter();
+    engine::Node* createNode(TiXmlElement* element, engine::Ref* parentObject, NodeSet* nodeSet) override;
+    void setNodeProperty(TiXmlElement* element, engine::Node* node, NodeSet* nodeSet) override;
+};
+
+} // namespace elf

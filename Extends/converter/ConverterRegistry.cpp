@@ -200,7 +200,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
          {{"Paused", AttrKind::Boolean}, {"FrameDelay", AttrKind::Float}, {"AutoFree", AttrKind::Boolean},
           {"ProgressTime", AttrKind::Float}, {"CurrentIndex", AttrKind::Int}, {"ResidArray", AttrKind::Text}}},
         {"MultiAnimateNode", make<MultiSimpleAnimateNodeConverter>, true, {{"AnimateState", AttrKind::Text}}},
-        {"PuppyNode", nullptr, true, {}},
+        {"PuppyNode", make<PuppyNodeConverter>, true, {{"Paused", AttrKind::Boolean}, {"IsInMoving", AttrKind::Boolean}, {"IsLoopPath", AttrKind::Boolean}, {"RateOnWay", AttrKind::Float}, {"Speed", AttrKind::Float}, {"LinePoints", AttrKind::Text}}},
         {"Elf3DNode", make<Elf3DNodeConverter>, true, threeDNodeAttributes({})},
         {"Elf3DLayer", make<Elf3DLayerConverter>, true, threeDNodeAttributes({{"Perspective", AttrKind::Text}})},
         {"CoverFlowNode", make<CoverFlowNodeConverter>, true, threeDNodeAttributes({{"PriorityLevel", AttrKind::Int}, {"AnimateTime", AttrKind::Float}, {"CurrentNodeIndex", AttrKind::Int}, {"AlphaMirror", AttrKind::Float}, {"MirrorTransY", AttrKind::Float}, {"FOSX", AttrKind::Text}, {"FOSY", AttrKind::Text}, {"FOSZ", AttrKind::Text}, {"FOSRotateX", AttrKind::Text}, {"FOSRotateY", AttrKind::Text}, {"FOSAlpha", AttrKind::Text}, {"FOSScale", AttrKind::Text}, {"Orientation", AttrKind::Words, OrientationHelper::isWord}})},

@@ -8,6 +8,7 @@
 #include "Extends/node/CircleNode.h"
 #include "Extends/node/RectangleNode.h"
 #include "Extends/node/render/ElfRenderTexture.h"
+#include "Extends/node/animate/PuppyNode.h"
 #include "Extends/node/particle/ParticleNode.h"
 #include "Extends/node/AddColorNode.h"
 #include "Extends/node/progress/ProgressNode.h"
@@ -158,7 +159,7 @@ ELF_CHECKED(AnimateNode, AnimateNode)
 ELF_CHECKED(SimpleAnimateNode, SimpleAnimateNode)
 ELF_CHECKED(RectangleNode, RectangleNode)
 ELF_CHECKED(MultiAnimateNode, MultiSimpleAnimateNode)
-ELF_PENDING(PuppyNode, PuppyNode)
+ELF_CHECKED(PuppyNode, PuppyNode)
 ELF_CHECKED(RenderNode, ElfRenderTexture)
 ELF_CHECKED(ListContainerNode, LinearLayoutNode)
 ELF_CHECKED(Elf3DLayer, Elf3DLayer)
