@@ -107,6 +107,7 @@ private:
     void* _config = nullptr;
     void* _context = nullptr;
     void* _surface = nullptr;
+    void* _frameFence = nullptr; // the last swapped frame's EGL fence, if the display has fences
     bool _ready = false;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <cstring>
 #include "engine/renderer/GL.h"
 
 namespace engine {
@@ -89,13 +90,57 @@ bool HeadlessGLView::makeCurrent() {
                           static_cast<EGLContext>(_context)) == EGL_TRUE;
 }
 
+namespace {
+struct FenceCalls {
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+};
+
+const FenceCalls& fenceCalls(EGLDisplay d) {
+    static FenceCalls calls = [d] {
+        FenceCalls c;
+        const char* ext = eglQueryString(d, EGL_EXTENSIONS);
+        if (ext && std::strstr(ext, "EGL_KHR_fence_sync")) {
+            c.create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+            c.wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+            c.destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+            if (!c.create || !c.wait || !c.destroy) c = FenceCalls();
+        }
+        return c;
+    }();
+    return calls;
+}
+} // namespace
+
+// A pbuffer has one buffer, so "swapping" only hands the frame to the
+// rasteriser. Waiting for the frame before it (not this one) lets this frame's
+// rasterising overlap the next frame's update and visit, with at most one
+// frame in flight. Read-backs (glReadPixels) wait for finished pixels themselves.
 void HeadlessGLView::swapBuffers() {
-    // A pbuffer has one buffer; finishing keeps read-backs and timings honest.
-    glFinish();
+    EGLDisplay d = static_cast<EGLDisplay>(_display);
+    const FenceCalls& fences = fenceCalls(d);
+    if (!fences.create) {
+        glFinish();
+        return;
+    }
+    EGLSyncKHR previous = static_cast<EGLSyncKHR>(_frameFence);
+    _frameFence = fences.create(d, EGL_SYNC_FENCE_KHR, nullptr);
+    glFlush();
+    if (previous) {
+        fences.wait(d, previous, 0, EGL_FOREVER_KHR);
+        fences.destroy(d, previous);
+    }
+    if (!_frameFence) glFinish();
 }
 
 void HeadlessGLView::end() {
     if (!_display) return;
+    if (_frameFence) {
+        fenceCalls(static_cast<EGLDisplay>(_display)).destroy(static_cast<EGLDisplay>(_display),
+                                                              static_cast<EGLSyncKHR>(_frameFence));
+        _frameFence = nullptr;
+    }
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_surface) eglDestroySurface(_display, static_cast<EGLSurface>(_surface));
     if (_context) eglDestroyContext(_display, static_cast<EGLContext>(_context));

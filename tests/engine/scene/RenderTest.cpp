@@ -217,3 +217,35 @@ TEST_F(RenderTest, StatisticsShowInTheBottomLeftCorner) {
     EXPECT_NEAR(Director::getInstance()->getFrameRate(), 60.f, 0.01f);
     Director::getInstance()->setDisplayStats(false);
 }
+
+// Frames go to the rasteriser without a finish; a read-back right after a frame
+// still sees every quad of it, and nothing of the frame before.
+TEST_F(RenderTest, ReadBackAfterAFrameSeesItsFinishedPixels) {
+    useFrame(256, 256);
+    Scene* s = show();
+    Texture2D* tex = solidTexture(4, 4, rgba(255, 255, 255));
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 3000; ++i) {
+        Sprite* sp = Sprite::createWithTexture(tex);
+        sp->setScale(64);
+        sp->setPosition(Point(float(i * 37 % 256), float(i * 53 % 256)));
+        s->addChild(sp);
+        sprites.push_back(sp);
+    }
+    // Corners no single sprite is sure to reach: the last sprite covers all.
+    Sprite* cover = Sprite::createWithTexture(tex);
+    cover->setScale(80);
+    cover->setPosition(Point(128, 128));
+    s->addChild(cover);
+    const Color3B colours[] = {Color3B(255, 0, 0), Color3B(0, 255, 0), Color3B(0, 0, 255)};
+    for (const Color3B& c : colours) {
+        for (Sprite* sp : sprites) sp->setColor(c);
+        cover->setColor(c);
+        step();
+        std::vector<uint8_t> px = readFrame();
+        size_t wrong = 0;
+        for (size_t i = 0; i < px.size(); i += 4)
+            if (px[i] != c.r || px[i + 1] != c.g || px[i + 2] != c.b) ++wrong;
+        EXPECT_EQ(wrong, 0u) << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+}
