@@ -2,8 +2,14 @@
 // Figure: LuaEngine::executeFunctionByHandler with two pushed numbers (handler
 // lookup, protected call with traceback, result conversion, stack clean-up).
 // Anchor: the same function called with a bare lua_pcall from a global.
+// Before: 218 ns against 73 ns (3.0x): each call looked the handler table and
+// the traceback function up by name and moved the traceback twice. Both now sit
+// in integer registry slots, go under the arguments with two inserts, and the
+// closing settop drops them.
 #include "engine/script/LuaEngine.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <lua.hpp>
 
 using namespace engine;
@@ -46,6 +52,45 @@ void BM_AnchorRawPcall(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnchorRawPcall);
+
+// The two above run one after the other, so on a loaded machine they can see
+// different loads. This one alternates short blocks of each and keeps the
+// fastest block of each kind: the ratio is the figure to read (at most 1.5).
+void BM_HandlerOverRawPcallInterleaved(benchmark::State& state) {
+    LuaEngine* e = scriptEngine();
+    lua_State* L = e->getLuaState();
+    lua_getglobal(L, "step");
+    int handler = e->refFunction(-1);
+    lua_settop(L, 0);
+    constexpr int kBlock = 2000;
+    using clock = std::chrono::steady_clock;
+    double bestHandler = 1e9, bestRaw = 1e9;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            e->pushFloat(1.0 / 60);
+            e->pushInt(2);
+            benchmark::DoNotOptimize(e->executeFunctionByHandler(handler, 2));
+        }
+        auto t1 = clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            lua_getglobal(L, "step");
+            lua_pushnumber(L, 1.0 / 60);
+            lua_pushinteger(L, 2);
+            lua_pcall(L, 2, 1, 0);
+            benchmark::DoNotOptimize(lua_tonumber(L, -1));
+            lua_settop(L, 0);
+        }
+        auto t2 = clock::now();
+        bestHandler = std::min(bestHandler, std::chrono::duration<double, std::nano>(t1 - t0).count() / kBlock);
+        bestRaw = std::min(bestRaw, std::chrono::duration<double, std::nano>(t2 - t1).count() / kBlock);
+    }
+    e->removeScriptHandler(handler);
+    state.counters["handler_ns"] = bestHandler;
+    state.counters["raw_pcall_ns"] = bestRaw;
+    state.counters["ratio"] = bestHandler / bestRaw;
+}
+BENCHMARK(BM_HandlerOverRawPcallInterleaved)->Iterations(300);
 
 } // namespace
 

@@ -342,7 +342,11 @@ bool LuaEngine::init() {
     script::installCheckedCast(_state);
     // Made once: handler calls run every frame and should not allocate.
     lua_pushcfunction(_state, traceback);
+    lua_pushvalue(_state, -1);
     lua_setfield(_state, LUA_REGISTRYINDEX, kTraceback);
+    _tracebackRef = luaL_ref(_state, LUA_REGISTRYINDEX);
+    pushRegistryTable(_state, kHandlerTable);
+    _handlersRef = luaL_ref(_state, LUA_REGISTRYINDEX);
     for (lua_CFunction opener : stateOpeners()) {
         lua_pushcfunction(_state, opener);
         if (lua_pcall(_state, 0, 0, 0) != 0) {
@@ -354,26 +358,28 @@ bool LuaEngine::init() {
     return true;
 }
 
+// Logs the error on top of the stack (and pops it), the stack on the lines after.
+static void logCallError(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    log("[LUA ERROR] %s", msg ? msg : "(error object is not a string)");
+    lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, kLastTraceback);
+    if (const char* tb = lua_tostring(L, -1)) {
+        while (*tb == '\n') ++tb;
+        if (*tb) log("%s", tb);
+    }
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, kLastTraceback);
+}
+
 int LuaEngine::callProtected(int numArgs, int numResults) {
     int base = lua_gettop(_state) - numArgs; // the function's index
-    lua_getfield(_state, LUA_REGISTRYINDEX, kTraceback);
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, _tracebackRef);
     lua_insert(_state, base);
     int status = lua_pcall(_state, numArgs, numResults, base);
     lua_remove(_state, base);
-    if (status != 0) {
-        const char* msg = lua_tostring(_state, -1);
-        log("[LUA ERROR] %s", msg ? msg : "(error object is not a string)");
-        lua_pop(_state, 1);
-        // The stack goes on the lines after the error line.
-        lua_getfield(_state, LUA_REGISTRYINDEX, kLastTraceback);
-        if (const char* tb = lua_tostring(_state, -1)) {
-            while (*tb == '\n') ++tb;
-            if (*tb) log("%s", tb);
-        }
-        lua_pop(_state, 1);
-        lua_pushnil(_state);
-        lua_setfield(_state, LUA_REGISTRYINDEX, kLastTraceback);
-    }
+    if (status != 0) logCallError(_state);
     return status;
 }
 
@@ -480,9 +486,9 @@ bool LuaEngine::isLiveHandler(int handler) const {
 }
 
 void LuaEngine::pushHandlerFunction(int handler) {
-    pushRegistryTable(_state, kHandlerTable);
+    lua_rawgeti(_state, LUA_REGISTRYINDEX, _handlersRef);
     lua_rawgeti(_state, -1, handler);
-    lua_remove(_state, -2);
+    lua_replace(_state, -2);
 }
 
 int LuaEngine::liveHandlerCount() const {
@@ -498,19 +504,31 @@ int LuaEngine::liveHandlerCount() const {
 }
 
 int LuaEngine::executeFunctionByHandler(int handler, int numArgs) {
+    // The per-frame path of every script update and timer: the traceback and
+    // the function go under the arguments with two inserts, and the final
+    // settop drops the traceback with the result.
+    lua_State* L = _state;
+    int top = lua_gettop(L);
     if (numArgs < 0) numArgs = 0;
-    if (numArgs > lua_gettop(_state)) numArgs = lua_gettop(_state);
-    pushHandlerFunction(handler);
-    if (!lua_isfunction(_state, -1)) {
-        lua_settop(_state, 0);
+    if (numArgs > top) numArgs = top;
+    int base = top - numArgs + 1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _tracebackRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _handlersRef);
+    lua_rawgeti(L, -1, handler);
+    lua_replace(L, -2);
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, 0);
         return 0;
     }
-    lua_insert(_state, -(numArgs + 1));
+    lua_insert(L, base);
+    lua_insert(L, base);
     int result = 0;
-    if (callProtected(numArgs, 1) == 0) {
-        result = resultAsInt(_state, -1);
+    if (lua_pcall(L, numArgs, 1, base) == 0) {
+        result = resultAsInt(L, -1);
+    } else {
+        logCallError(L);
     }
-    lua_settop(_state, 0);
+    lua_settop(L, 0);
     return result;
 }
 

@@ -95,6 +95,10 @@ private:
     int callProtected(int numArgs, int numResults);
 
     lua_State* _state = nullptr;
+    // Registry slots of the handler table and the traceback function: every
+    // handler call reads both, and an integer slot is found without hashing a name.
+    int _handlersRef = 0;
+    int _tracebackRef = 0;
 };
 
 // Holds the installed script engine. Native code asks it before calling
