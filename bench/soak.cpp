@@ -1,0 +1,114 @@
+// Memory over time: the showcase's tour (samples/showcase/tour.timeline) played
+// over and over for 20,000 frames headless through elf-player. Figure: peak RSS
+// at the end. Anchor: peak RSS after the first tour, in the same run (target:
+// growth after warm-up at most 1 MiB).
+// Under the fixed step a run is a replay: the first tour of the long run is
+// the whole of the short one, so the short run's peak is the long run's peak
+// after its first tour. Each run's peak is the kernel's ru_maxrss of the player.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef ELF_SOURCE_DIR
+#define ELF_SOURCE_DIR "."
+#endif
+#ifndef ELF_PLAYER_PATH
+#define ELF_PLAYER_PATH "build/player/elf-player"
+#endif
+
+namespace {
+
+struct Event {
+    int frame;
+    std::string rest;
+};
+
+// The tour's touches and keys, without its screenshots and its quit; the
+// tour's length is the frame of its quit.
+bool readTour(const std::string& path, std::vector<Event>& events, int& length) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    length = 0;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        Event e;
+        if (!(s >> e.frame)) continue; // comments and blank lines
+        std::getline(s, e.rest);
+        if (e.rest.find("screenshot") != std::string::npos) continue;
+        if (e.rest.find("quit") != std::string::npos) {
+            length = e.frame;
+            continue;
+        }
+        events.push_back(e);
+    }
+    if (length == 0 && !events.empty()) length = events.back().frame + 60;
+    return length > 0;
+}
+
+std::string writeTimeline(const std::vector<Event>& tour, int length, int frames, const std::string& path) {
+    std::ofstream out(path);
+    out << "# the showcase tour, repeated\n";
+    for (int base = 0; base < frames; base += length)
+        for (const Event& e : tour)
+            if (base + e.frame < frames) out << base + e.frame << e.rest << "\n";
+    out << frames << " quit\n";
+    return path;
+}
+
+// Peak resident set of one player run in KiB, or -1.
+long runPlayer(const std::string& timeline, const std::string& writable) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (FILE* devnull = std::fopen("/dev/null", "w")) {
+            dup2(fileno(devnull), 1);
+            dup2(fileno(devnull), 2);
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("DISPLAY");
+        std::string game = std::string(ELF_SOURCE_DIR) + "/samples/showcase";
+        execl(ELF_PLAYER_PATH, ELF_PLAYER_PATH, "--headless", "--plain-scripts", "--writable", writable.c_str(),
+              "--input", timeline.c_str(), game.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_soak: the player ended with status %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? std::atoi(argv[1]) : 20000;
+    std::vector<Event> tour;
+    int length = 0;
+    if (!readTour(std::string(ELF_SOURCE_DIR) + "/samples/showcase/tour.timeline", tour, length)) {
+        std::fprintf(stderr, "bench_soak: cannot read the showcase tour\n");
+        return 2;
+    }
+    if (frames < length) frames = length;
+    char dir[] = "/tmp/elf-soak-XXXXXX";
+    if (!mkdtemp(dir)) return 2;
+    std::string base = dir;
+    long first = runPlayer(writeTimeline(tour, length, length, base + "/first.timeline"), base + "/w1");
+    long all = runPlayer(writeTimeline(tour, length, frames, base + "/all.timeline"), base + "/w2");
+    std::string clean = "rm -rf '" + base + "'";
+    if (std::system(clean.c_str()) != 0) std::fprintf(stderr, "bench_soak: %s left behind\n", dir);
+    if (first < 0 || all < 0) return 1;
+    std::printf("bench_soak: peak RSS %.1f MiB after the first tour (%d frames), %.1f MiB after %d frames: "
+                "growth %.2f MiB (target at most 1 MiB)\n",
+                first / 1024.0, length, all / 1024.0, frames, (all - first) / 1024.0);
+    return 0;
+}
