@@ -34,7 +34,7 @@ const std::vector<Exception> kDesktopExceptions = {};
 // missing is printed, without failing. Shrink this list as they land.
 const std::set<std::string> kClassesStillToCome = {
     "AddColorNode", "BlinkNode", "CoverFlowNode",
-    "ElfTextFieldTTF", "FlashMainNode", "InputTextNode", "MultiAnimateNode", 
+    "FlashMainNode", "MultiAnimateNode", 
     "ParticleNode", "PuppyNode", 
 };
 
