@@ -90,6 +90,19 @@ bool parseTimeline(const std::string& content, std::vector<TimelineEvent>& event
             events.push_back(e);
             continue;
         }
+        if (event == "ime") {
+            // Typed text through the input method: the rest of the line as written,
+            // or one of the two keys.
+            if (args == "backspace") e.kind = TimelineEvent::Kind::ImeBackspace;
+            else if (args == "enter") e.kind = TimelineEvent::Kind::ImeEnter;
+            else if (args.empty()) return fail("ime needs TEXT, backspace or enter");
+            else {
+                e.kind = TimelineEvent::Kind::ImeText;
+                e.text = args;
+            }
+            events.push_back(e);
+            continue;
+        }
         size_t hash = args.find('#');
         if (hash != std::string::npos) args = args.substr(0, hash);
         std::vector<std::string> a = words(args);
@@ -141,6 +154,9 @@ std::string formatEvent(const TimelineEvent& e) {
     case TimelineEvent::Kind::TouchEnded: touch("ended"); break;
     case TimelineEvent::Kind::TouchCancelled: touch("cancelled"); break;
     case TimelineEvent::Kind::Text: out << "text " << e.text; break;
+    case TimelineEvent::Kind::ImeText: out << "ime " << e.text; break;
+    case TimelineEvent::Kind::ImeBackspace: out << "ime backspace"; break;
+    case TimelineEvent::Kind::ImeEnter: out << "ime enter"; break;
     case TimelineEvent::Kind::KeyBack: out << "key back"; break;
     case TimelineEvent::Kind::Background: out << "background"; break;
     case TimelineEvent::Kind::Foreground: out << "foreground"; break;

@@ -6,7 +6,7 @@ namespace player {
 
 // One line of an input timeline: "FRAME EVENT ..." fired at the start of FRAME (from 1).
 struct TimelineEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Text, KeyBack, Background, Foreground, Screenshot, Quit };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Text, ImeText, ImeBackspace, ImeEnter, KeyBack, Background, Foreground, Screenshot, Quit };
     int frame = 0;
     Kind kind = Kind::Quit;
     int id = 0;        // touch id
@@ -16,8 +16,8 @@ struct TimelineEvent {
 };
 
 // Parses a whole timeline. Blank lines and lines starting with '#' are skipped; on
-// other lines a '#' starts a comment, except in a text event, whose answer is the
-// rest of the line as written. Events come out sorted by frame, keeping file order
+// other lines a '#' starts a comment, except in a text or typed-text (ime) event,
+// whose text is the rest of the line as written. Events come out sorted by frame, keeping file order
 // within a frame. On a malformed line returns false with "LINE: message" in error.
 bool parseTimeline(const std::string& content, std::vector<TimelineEvent>& events, std::string& error);
 

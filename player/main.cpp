@@ -2,6 +2,7 @@
 #include "Integration.h"
 #include "Options.h"
 #include "Timeline.h"
+#include "engine/input/IMEDispatcher.h"
 #include "WindowLifecycle.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
@@ -191,6 +192,11 @@ int main(int argc, char** argv) {
             case TimelineEvent::Kind::TouchEnded: injectTouch(TouchPhase::Ended, e.id, e.x, e.y); break;
             case TimelineEvent::Kind::TouchCancelled: injectTouch(TouchPhase::Cancelled, e.id, e.x, e.y); break;
             case TimelineEvent::Kind::Text: queueTextAnswer(e.text); break;
+            case TimelineEvent::Kind::ImeText:
+                IMEDispatcher::sharedDispatcher()->dispatchInsertText(e.text.c_str(), int(e.text.size()));
+                break;
+            case TimelineEvent::Kind::ImeBackspace: IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward(); break;
+            case TimelineEvent::Kind::ImeEnter: IMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1); break;
             case TimelineEvent::Kind::KeyBack: keyBack(); break;
             case TimelineEvent::Kind::Background: enterBackground(); break;
             case TimelineEvent::Kind::Foreground: enterForeground(); break;
@@ -237,10 +243,28 @@ int main(int argc, char** argv) {
                         keyBack();
                         rec.kind = TimelineEvent::Kind::KeyBack;
                         recorder.write(rec);
+                    } else if (ev.key.keysym.sym == SDLK_BACKSPACE) {
+                        IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+                        rec.kind = TimelineEvent::Kind::ImeBackspace;
+                        recorder.write(rec);
+                    } else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
+                        IMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
+                        rec.kind = TimelineEvent::Kind::ImeEnter;
+                        recorder.write(rec);
                     } else if (ev.key.keysym.sym == SDLK_F12) {
                         saveScreenshot(view.get(), "elf-player-" + std::to_string(frame) + ".png");
                     }
                     break;
+                case SDL_TEXTINPUT: {
+                    // Typed characters go to the field attached to the input method.
+                    const std::string typed = ev.text.text;
+                    if (typed.empty() || typed == "backspace" || typed == "enter") break;
+                    IMEDispatcher::sharedDispatcher()->dispatchInsertText(typed.c_str(), int(typed.size()));
+                    rec.kind = TimelineEvent::Kind::ImeText;
+                    rec.text = typed;
+                    recorder.write(rec);
+                    break;
+                }
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                         if (!window.minimized()) break;

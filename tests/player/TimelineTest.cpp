@@ -47,6 +47,26 @@ TEST(Timeline, ParsesEveryEventAndSortsByFrame) {
     }
 }
 
+TEST(Timeline, TypedTextAndKeys) {
+    std::vector<TimelineEvent> ev;
+    std::string err;
+    ASSERT_TRUE(parseTimeline("3 ime Ada #1 \n4 ime backspace\n5 ime enter\n", ev, err)) << err;
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].kind, K::ImeText);
+    EXPECT_EQ(ev[0].text, "Ada #1 ") << "the rest of the line as written";
+    EXPECT_EQ(ev[1].kind, K::ImeBackspace);
+    EXPECT_EQ(ev[2].kind, K::ImeEnter);
+    for (auto& e : ev) {
+        std::vector<TimelineEvent> again;
+        ASSERT_TRUE(parseTimeline(formatEvent(e), again, err)) << err;
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].kind, e.kind);
+        EXPECT_EQ(again[0].text, e.text);
+    }
+    EXPECT_FALSE(parseTimeline("3 ime\n", ev, err));
+    EXPECT_NE(err.find("1:"), std::string::npos) << err;
+}
+
 TEST(Timeline, MalformedLinesNameTheirLine) {
     const struct { const char* text; const char* message; } cases[] = {
         {"x touch began 1 2 3", "1: frame number expected"},

@@ -52,6 +52,11 @@ function M.build(app)
         end)
     end
 
+    -- An in-scene field: a tap attaches the keyboard, typed keys arrive through the input method.
+    local nick = InputTextNode:create("Tap here and type", FontManager:getInstance():getValue("body"), 24, 12)
+    nick:setPosition(ccp(230, 20))
+    set:getRootObject():addChild(nick)
+
     -- The count-down says "Go!" from its listener at zero.
     local countdown = set:getTimeNode("countdown")
     local go = LabelNode:create()
