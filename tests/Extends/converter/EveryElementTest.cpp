@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <tinyxml.h>
+#include <utility>
 
 using namespace elf;
 
@@ -36,6 +37,8 @@ const std::set<std::string> kElementsStillToCome = {
 // their own name. A class with no binding of its own reaches scripts as its
 // nearest bound base; `native` then checks the object itself.
 struct Case {
+    Case(std::string d, std::string c, std::function<bool(NodeSet*)> n = nullptr)
+        : document(std::move(d)), cls(std::move(c)), native(std::move(n)) {}
     std::string document;
     std::string cls;
     std::function<bool(NodeSet*)> native;
@@ -87,7 +90,8 @@ protected:
         ElfTest::TearDown();
     }
     // The script class of what the element built ("" when nothing was built).
-    std::string buildAndName(const std::string& xml, const std::function<bool(NodeSet*)>& native) {
+    std::string buildAndName(const std::string& element, const std::string& xml,
+                             const std::function<bool(NodeSet*)>& native) {
         std::unique_ptr<TiXmlDocument> doc(XMLDocumentReader::parse(xml.data(), xml.size(), "element.xml"));
         if (!doc) return "(document does not parse)";
         NodeSet* set = XMLFactory::getInstance()->createWithElement(doc->RootElement());
@@ -95,9 +99,18 @@ protected:
         if (native && !native(set)) return "(not the element's own class)";
         lua->pushObject(set, "NodeSet");
         lua_setglobal(lua->getLuaState(), "set");
-        return testing_support::evalScript(lua, R"(
+        // The node set's typed getter of the element, where there is one,
+        // gives the same object.
+        lua_pushstring(lua->getLuaState(), element.c_str());
+        lua_setglobal(lua->getLuaState(), "element");
+        return testing_support::evalScript(lua, R"lua(
             local o = set:getObject("it") or set:getRootObject()
-            result = o and tolua.type(o) or "")");
+            local getter = set:getObject("it") and NodeSet["get" .. element]
+            if getter and not rawequal(getter(set, "it"), o) then
+                result = "(get" .. element .. " gives " .. tostring(getter(set, "it")) .. ")"
+                return
+            end
+            result = o and tolua.type(o) or "")lua");
     }
     engine::LuaEngine* lua = nullptr;
 };
@@ -127,7 +140,7 @@ TEST_F(EveryElement, EachRegistryNameBuildsItsClass) {
             missing += "  " + name + ": the registry has no converter\n";
             continue;
         }
-        std::string got = buildAndName(xml, it != kCases.end() ? it->second.native : nullptr);
+        std::string got = buildAndName(name, xml, it != kCases.end() ? it->second.native : nullptr);
         if (got != expected) missing += "  " + name + ": built '" + got + "', not " + expected + "\n";
     }
     EXPECT_EQ(missing, "") << "elements that do not build their class:\n" << missing;
