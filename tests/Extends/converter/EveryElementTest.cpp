@@ -27,8 +27,7 @@ namespace {
 // Elements whose class is still to land: their converter is not made yet, and
 // the test prints them instead of failing. Shrink this list as they land.
 const std::set<std::string> kElementsStillToCome = {
-    "AddColorNode", "BlinkNode", "CoverFlowNode", "FlashMainNode",
-    "ParticleNode", "PuppyNode", 
+    "FlashMainNode", "PuppyNode",
 };
 
 // How each element is built: the document around it (its object is the one
