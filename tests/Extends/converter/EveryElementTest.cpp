@@ -57,6 +57,8 @@ const std::map<std::string, Case> kCases = {
     {"ListContainerNode", {R"(<ListNode Size="50,50"><ListContainerNode FullName="it"/></ListNode>)", "LinearLayoutNode"}},
     {"BezierNode", {R"(<BezierNode FullName="it"/>)", "ElfNode",
                     [](NodeSet* set) { return dynamic_cast<BezierNode*>(named(set)) != nullptr; }}},
+    // A particle node needs its description.
+    {"ParticleNode", {R"(<ParticleNode FullName="it" ParticlePlist="particles/fountain.plist"/>)", "ParticleNode"}},
     // The render node element builds a render texture of its size.
     {"RenderNode", {R"(<RenderNode FullName="it" Size="32,32"/>)", "ElfRenderTexture"}},
     // The text-entry element builds an edit box.
