@@ -33,9 +33,7 @@ const std::vector<Exception> kDesktopExceptions = {};
 // Classes whose issue has not landed yet: their rows are checked and what is
 // missing is printed, without failing. Shrink this list as they land.
 const std::set<std::string> kClassesStillToCome = {
-    "AddColorNode", "BlinkNode", "CoverFlowNode",
-    "FlashMainNode", "MultiAnimateNode", 
-    "ParticleNode", "PuppyNode", 
+    "FlashMainNode",
 };
 
 // Engine classes the table names by role.

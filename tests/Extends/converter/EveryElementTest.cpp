@@ -27,7 +27,7 @@ namespace {
 // Elements whose class is still to land: their converter is not made yet, and
 // the test prints them instead of failing. Shrink this list as they land.
 const std::set<std::string> kElementsStillToCome = {
-    "FlashMainNode", "PuppyNode",
+    "FlashMainNode",
 };
 
 // How each element is built: the document around it (its object is the one
