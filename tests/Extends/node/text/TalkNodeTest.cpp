@@ -321,6 +321,7 @@ TEST_F(TalkNodeTest, ScriptSurface) {
         n:setMaxChildCapacity(4)
         local t = TalkNode:create()
         t:setPriorityLevel(-3)
+        for _, hook in ipairs({"onEnter", "onExit", "update", "visit"}) do assert(type(n[hook]) == "function", hook) end
         result = r.beginIndex .. " " .. r.endIndex .. " " .. r.fontSize .. " " .. r.style .. " " .. n:getNoticeLabelVelocity() ..
                  " " .. n:getMaxChildCapacity() .. " " .. t:getPriorityLevel() .. " " .. tostring(t:getTouchEnable()))"),
               "2 5 15 0 12 4 -3 true");
