@@ -85,7 +85,7 @@ TEST(Showcase, GesturesScreenMatchesGolden) {
     expectScreenMatches("showcase_gestures.timeline", "showcase_gestures", 160);
 }
 
-// The tinted and brightened stars, the render texture's picture beside the live subtree, the fading blink, the fountain.
+// The tinted and brightened stars, the render texture's picture beside the live subtree, the fading blink, the fountain, the walker.
 TEST(Showcase, FlashScreenMatchesGolden) {
     expectScreenMatches("showcase_flash.timeline", "showcase_flash");
 }

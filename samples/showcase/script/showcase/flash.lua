@@ -34,6 +34,21 @@ function M.build(app)
         if picture and redraw then picture:setNeedRefresh(true) end
     end, 0)
 
+    -- The walker counts its laps: point 0 comes round once a lap.
+    local walker = set:getPuppyNode("walker")
+    local laps = ui.label("laps 0", 16, ccc3(170, 170, 200))
+    laps:setPosition(ccp(530, 130))
+    scene:addChild(laps, 5)
+    local lapCount = -1
+    if walker then
+        walker:setListener(function(index)
+            if index == 0 then
+                lapCount = lapCount + 1
+                laps:setString("laps " .. lapCount)
+            end
+        end)
+    end
+
     -- Blinks fade out over three seconds; the shake stops after one.
     local flasher = MultiAnimateNode:create()
     flasher:setResid("ball_blue.png")
@@ -48,6 +63,7 @@ function M.build(app)
         {"live / ElfRenderTexture picture", 480, 250},
         {"ParticleNode", 800, 110},
         {"MultiAnimateNode", 180, 120},
+        {"PuppyNode", 530, 150},
     }
     for _, n in ipairs(notes) do
         local l = ui.label(n[1], 16, ccc3(170, 170, 200))
