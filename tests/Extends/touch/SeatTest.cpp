@@ -12,6 +12,9 @@
 
 #include <memory>
 
+#include <deque>
+#include <vector>
+
 using namespace engine;
 using namespace elf;
 using namespace elf_testing;
@@ -53,6 +56,13 @@ protected:
         HoldEventDecoder::setTimeSource(nullptr);
         TouchTest::TearDown();
     }
+    // A state log that outlives the test body: pieces still report while the
+    // scene is torn down after it.
+    std::vector<int>& newLog() {
+        logs.emplace_back();
+        return logs.back();
+    }
+    std::deque<std::vector<int>> logs;
     // A 60 x 60 seat centred at world (x, y).
     STNode* seat(float x, float y) {
         STNode* s = STNode::create();
@@ -89,7 +99,7 @@ protected:
 } // namespace
 
 TEST_F(SeatTest, PickUpIntoTheBinderDragDropAndSettleInTheSeat) {
-    std::vector<int> states;
+    std::vector<int>& states = newLog();
     STNode* s0 = seat(100, 100);
     STNode* s1 = seat(300, 100);
     Piece* p = piece(100, 240, &states);
@@ -138,7 +148,7 @@ TEST_F(SeatTest, PickUpIntoTheBinderDragDropAndSettleInTheSeat) {
 
 // Removing a piece mid-flight ends the flight without putting it back into the seat.
 TEST_F(SeatTest, APieceRemovedInFlightStaysRemoved) {
-    std::vector<int> states;
+    std::vector<int>& states = newLog();
     STNode* s0 = seat(100, 100);
     Piece* p = piece(300, 240, &states);
     p->addSeat(s0);
@@ -153,7 +163,7 @@ TEST_F(SeatTest, APieceRemovedInFlightStaysRemoved) {
 }
 
 TEST_F(SeatTest, NoEligibleSeatSettlesInPlaceAndTurnsBlue) {
-    std::vector<int> states;
+    std::vector<int>& states = newLog();
     STNode* s0 = seat(100, 100);
     s0->setIsLocked(true);
     Piece* p = piece(300, 240, &states);
@@ -170,7 +180,8 @@ TEST_F(SeatTest, ADropDisplacesAnEqualPieceOnlyWithAutoGrab) {
     for (bool autoGrab : {true, false}) {
         SCOPED_TRACE(autoGrab ? "auto grab" : "no auto grab");
         board->removeAllChildren();
-        std::vector<int> a, b;
+        std::vector<int>& a = newLog();
+        std::vector<int>& b = newLog();
         STNode* home = seat(100, 100);
         STNode* target = seat(300, 100);
         Piece* sitter = piece(300, 100, &a);
@@ -256,7 +267,7 @@ TEST_F(SeatTest, AFreedPieceLeavesNoDanglingOccupant) {
 }
 
 TEST_F(SeatTest, PopSendsTheOccupantToAnotherSeat) {
-    std::vector<int> states;
+    std::vector<int>& states = newLog();
     STNode* s0 = seat(100, 100);
     STNode* s1 = seat(300, 100);
     Piece* p = piece(300, 100, &states);
