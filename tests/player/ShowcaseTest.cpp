@@ -144,6 +144,14 @@ TEST(Showcase, KeyframesScreenMatchesGolden) {
     expectScreenMatches("showcase_keyframes.timeline", "showcase_keyframes");
 }
 
+// The first screens of the menu, each as it stands a second and a half after its tap.
+TEST(Showcase, SpritesScreenMatchesGolden) { expectScreenMatches("showcase_sprites.timeline", "showcase_sprites"); }
+TEST(Showcase, ActionsScreenMatchesGolden) { expectScreenMatches("showcase_actions.timeline", "showcase_actions"); }
+TEST(Showcase, TransitionsScreenMatchesGolden) {
+    expectScreenMatches("showcase_transitions.timeline", "showcase_transitions");
+}
+TEST(Showcase, LayoutScreenMatchesGolden) { expectScreenMatches("showcase_layout.timeline", "showcase_layout"); }
+
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     std::string out;
     int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --input " ELF_SOURCE_DIR
