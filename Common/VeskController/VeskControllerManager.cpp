@@ -553,54 +553,45 @@ void enableAll(engine::Array* list, bool enabled) {
     for (auto& item : snapshot(list))
         if (auto* o = dynamic_cast<T*>(item.get())) o->setEnabled(enabled);
 }
+
+// An overlay is shown once: a second show only logs "<kind> has already show".
+bool alreadyShown(engine::Array* list, engine::Node* overlay, const char* kind) {
+    if (!list->containsObject(overlay)) return false;
+    engine::log("%s has already show", kind);
+    return true;
+}
+
+// Takes a shown overlay off its list and plane; one not shown only logs "no this <kind>".
+bool takeOff(engine::Array* list, engine::Node* overlay, const char* kind) {
+    if (!overlay || !list->containsObject(overlay)) {
+        engine::log("no this %s", kind);
+        return false;
+    }
+    engine::RefPtr<engine::Node> keep(overlay);
+    list->removeObject(overlay);
+    overlay->removeFromParentAndCleanup(true);
+    return true;
+}
 } // namespace
 
 void VeskControllerManager::showMenu(VeskMenu* menu) {
-    if (!menu) return;
-    if (_menus->containsObject(menu)) {
-        engine::log("menu has already show");
-        return;
-    }
+    if (!menu || alreadyShown(_menus.get(), menu, "menu")) return;
     _menus->addObject(menu);
     _menuLayer->addChild(menu);
 }
 
-void VeskControllerManager::hideMenu(VeskMenu* menu) {
-    if (!menu || !_menus->containsObject(menu)) {
-        engine::log("no this menu");
-        return;
-    }
-    engine::RefPtr<VeskMenu> keep(menu);
-    _menus->removeObject(menu);
-    menu->removeFromParentAndCleanup(true);
-}
+void VeskControllerManager::hideMenu(VeskMenu* menu) { takeOff(_menus.get(), menu, "menu"); }
 
 void VeskControllerManager::showGuideDialog(VeskGuideDialog* guide) {
-    if (!guide) return;
-    if (_guides->containsObject(guide)) {
-        engine::log("guide has already show");
-        return;
-    }
+    if (!guide || alreadyShown(_guides.get(), guide, "guide")) return;
     _guides->addObject(guide);
     _guideLayer->addChild(guide);
 }
 
-void VeskControllerManager::hideGuideDialog(VeskGuideDialog* guide) {
-    if (!guide || !_guides->containsObject(guide)) {
-        engine::log("no this guide");
-        return;
-    }
-    engine::RefPtr<VeskGuideDialog> keep(guide);
-    _guides->removeObject(guide);
-    guide->removeFromParentAndCleanup(true);
-}
+void VeskControllerManager::hideGuideDialog(VeskGuideDialog* guide) { takeOff(_guides.get(), guide, "guide"); }
 
 void VeskControllerManager::showDialog(VeskDialog* dialog) {
-    if (!dialog) return;
-    if (_dialogs->containsObject(dialog)) {
-        engine::log("dialog has already show");
-        return;
-    }
+    if (!dialog || alreadyShown(_dialogs.get(), dialog, "dialog")) return;
     engine::RefPtr<VeskDialog> keep(dialog);
     setControllerEnabled(false);
     setMenuEnabled(false);
@@ -610,13 +601,7 @@ void VeskControllerManager::showDialog(VeskDialog* dialog) {
 }
 
 void VeskControllerManager::hideDialog(VeskDialog* dialog) {
-    if (!dialog || !_dialogs->containsObject(dialog)) {
-        engine::log("no this dialog");
-        return;
-    }
-    engine::RefPtr<VeskDialog> keep(dialog);
-    _dialogs->removeObject(dialog);
-    dialog->removeFromParentAndCleanup(true);
+    if (!takeOff(_dialogs.get(), dialog, "dialog")) return;
     if (_announcements->count()) return;
     if (_dialogs->count()) {
         static_cast<VeskDialog*>(_dialogs->lastObject())->setEnabled(true);
@@ -627,11 +612,7 @@ void VeskControllerManager::hideDialog(VeskDialog* dialog) {
 }
 
 void VeskControllerManager::showAnnouncementDialog(VeskAnnouncementDialog* announcement) {
-    if (!announcement) return;
-    if (_announcements->containsObject(announcement)) {
-        engine::log("announcement has already show");
-        return;
-    }
+    if (!announcement || alreadyShown(_announcements.get(), announcement, "announcement")) return;
     engine::RefPtr<VeskAnnouncementDialog> keep(announcement);
     setControllerEnabled(false);
     setMenuEnabled(false);
@@ -642,13 +623,7 @@ void VeskControllerManager::showAnnouncementDialog(VeskAnnouncementDialog* annou
 }
 
 void VeskControllerManager::hideAnnouncementDialog(VeskAnnouncementDialog* announcement) {
-    if (!announcement || !_announcements->containsObject(announcement)) {
-        engine::log("no this announcement");
-        return;
-    }
-    engine::RefPtr<VeskAnnouncementDialog> keep(announcement);
-    _announcements->removeObject(announcement);
-    announcement->removeFromParentAndCleanup(true);
+    if (!takeOff(_announcements.get(), announcement, "announcement")) return;
     if (_announcements->count()) {
         static_cast<VeskAnnouncementDialog*>(_announcements->lastObject())->setEnabled(true);
         return;
