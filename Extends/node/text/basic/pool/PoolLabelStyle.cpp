@@ -19,6 +19,36 @@ Color4F colorOf(const float c[4]) { return Color4F(c[0], c[1], c[2], c[3]); }
 
 } // namespace
 
+bool PoolLabelStyle::setDimensions(const Size& size) {
+    if (size.width == dimensions.width && size.height == dimensions.height) return false;
+    dimensions = size;
+    return true;
+}
+
+bool PoolLabelStyle::setHAlignment(int alignment) {
+    if (alignment == hAlignment) return false;
+    hAlignment = alignment;
+    return true;
+}
+
+bool PoolLabelStyle::setVAlignment(int alignment) {
+    if (alignment == vAlignment) return false;
+    vAlignment = alignment;
+    return true;
+}
+
+bool PoolLabelStyle::setFontSize(float size) {
+    if (size == fontSize) return false;
+    fontSize = size;
+    return true;
+}
+
+bool PoolLabelStyle::setFontName(const char* name) {
+    if (fontName == name) return false;
+    fontName = name;
+    return true;
+}
+
 bool PoolLabelStyle::enableShadow(const Size& offset, const Color4F& color, float blur) {
     const bool changed = !shadowEnabled || shadowOffset.width != offset.width || shadowOffset.height != offset.height ||
                          !same(shadowColor, color) || shadowBlur != blur;

@@ -24,6 +24,13 @@ struct PoolLabelStyle {
     float strokeSize = 0;
     engine::Color4F fillColor{1, 1, 1, 1};
 
+    // Each stores a new value and says whether it differs from the old one.
+    bool setDimensions(const engine::Size& size);
+    bool setHAlignment(int alignment);
+    bool setVAlignment(int alignment);
+    bool setFontSize(float size);
+    bool setFontName(const char* name);
+
     // Switching the effect on or changing any value (each colour component
     // counts) is a change.
     bool enableShadow(const engine::Size& offset, const engine::Color4F& color, float blur);

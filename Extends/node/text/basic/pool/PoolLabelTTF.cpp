@@ -78,27 +78,19 @@ void PoolLabelTTF::setString(const char* text) {
 }
 
 void PoolLabelTTF::setHorizontalAlignment(int alignment) {
-    if (alignment == _style.hAlignment) return;
-    _style.hAlignment = alignment;
-    if (!_string.empty()) updateTexture();
+    if (_style.setHAlignment(alignment) && !_string.empty()) updateTexture();
 }
 
 void PoolLabelTTF::setVerticalAlignment(int alignment) {
-    if (alignment == _style.vAlignment) return;
-    _style.vAlignment = alignment;
-    if (!_string.empty()) updateTexture();
+    if (_style.setVAlignment(alignment) && !_string.empty()) updateTexture();
 }
 
 void PoolLabelTTF::setDimensions(const Size& dimensions) {
-    if (dimensions.width == _style.dimensions.width && dimensions.height == _style.dimensions.height) return;
-    _style.dimensions = dimensions;
-    if (!_string.empty()) updateTexture();
+    if (_style.setDimensions(dimensions) && !_string.empty()) updateTexture();
 }
 
 void PoolLabelTTF::setFontSize(float size) {
-    if (size == _style.fontSize) return;
-    _style.fontSize = size;
-    if (!_string.empty()) updateTexture();
+    if (_style.setFontSize(size) && !_string.empty()) updateTexture();
 }
 
 void PoolLabelTTF::setFontName(const char* name) {
@@ -107,9 +99,7 @@ void PoolLabelTTF::setFontName(const char* name) {
         log("PoolLabelTTF: ignoring a null font name");
         return;
     }
-    if (_style.fontName == mapped) return;
-    _style.fontName = mapped;
-    if (!_string.empty()) updateTexture();
+    if (_style.setFontName(mapped) && !_string.empty()) updateTexture();
 }
 
 void PoolLabelTTF::enableShadow(const Size& offset, const Color4F& color, float blur, bool update) {

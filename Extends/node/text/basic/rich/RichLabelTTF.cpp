@@ -122,33 +122,23 @@ void RichLabelTTF::setFontName(const char* name) {
         log("RichLabelTTF: ignoring a null font name");
         return;
     }
-    if (_style.fontName == mapped) return;
-    _style.fontName = mapped;
-    rebuildIfShowing();
+    if (_style.setFontName(mapped)) rebuildIfShowing();
 }
 
 void RichLabelTTF::setFontSize(float size) {
-    if (size == _style.fontSize) return;
-    _style.fontSize = size;
-    rebuildIfShowing();
+    if (_style.setFontSize(size)) rebuildIfShowing();
 }
 
 void RichLabelTTF::setDimensions(const Size& dimensions) {
-    if (dimensions.width == _style.dimensions.width && dimensions.height == _style.dimensions.height) return;
-    _style.dimensions = dimensions;
-    rebuildIfShowing();
+    if (_style.setDimensions(dimensions)) rebuildIfShowing();
 }
 
 void RichLabelTTF::setHorizontalAlignment(int alignment) {
-    if (alignment == _style.hAlignment) return;
-    _style.hAlignment = alignment;
-    rebuildIfShowing();
+    if (_style.setHAlignment(alignment)) rebuildIfShowing();
 }
 
 void RichLabelTTF::setVerticalAlignment(int alignment) {
-    if (alignment == _style.vAlignment) return;
-    _style.vAlignment = alignment;
-    rebuildIfShowing();
+    if (_style.setVAlignment(alignment)) rebuildIfShowing();
 }
 
 void RichLabelTTF::enableShadow(const Size& offset, const Color4F& color, float blur, bool update) {
