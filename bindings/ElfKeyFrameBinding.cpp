@@ -24,3 +24,13 @@ bool elfx_ModifierController_addFullPropertyModifierVector(elf::ModifierControll
     track->release();
     return false;
 }
+
+bool elfx_FlashMainNode_addModifierController(elf::FlashMainNode* self, const char* name,
+                                              elf::ModifierController* controller) {
+    if (!self) return false;
+    const bool held = self->holdsModifierController(controller);
+    if (controller && !held) controller->retain();
+    if (self->addModifierController(name, controller)) return true;
+    if (controller && !held) controller->release();
+    return false;
+}

@@ -24,6 +24,7 @@
 #include "Extends/converter/ElfGrayNodeConverter.h"
 #include "Extends/converter/ElfMotionNodeConverter.h"
 #include "Extends/converter/ElfNodeConverter.h"
+#include "Extends/converter/FlashConverter.h"
 #include "Extends/converter/FollowNodeConverter.h"
 #include "Extends/converter/HoldAndFollowNodeConverter.h"
 #include "Extends/converter/HoldNodeConverter.h"
@@ -251,7 +252,7 @@ const std::vector<ConverterEntry>& ConverterRegistry::entries() {
         {"FitSizeNode", make<FitSizeNodeConverter>, true, fitAttributes({"Size"})},
         {"FitAllNode", make<FitAllNodeConverter>, true, fitAttributes({"Position", "Scale", "Size"})},
         {"ColorClickNode", make<ColorClickNodeConverter>, true, touchNodeAttributes({{"NormalColor", AttrKind::Color}, {"PressedColor", AttrKind::Color}, {"InvalidColor", AttrKind::Color}, {"MaxMove", AttrKind::Float}, {"ClickTime", AttrKind::Int}})},
-        {"FlashMainNode", nullptr, true, {}},
+        {"FlashMainNode", make<FlashConverter>, true, {{"TransitionMills", AttrKind::Int}, {"AnimateName", AttrKind::Text}}},
         {"KeyStorageNode", make<KeyStorageConverter>, false,
          {{"FPS", AttrKind::Int}, {"SpeedRate", AttrKind::Float}, {"MaxF", AttrKind::Int}, {"Name", AttrKind::Text},
           {"ApplyAnchor", AttrKind::Boolean}, {"FixedFrameEnable", AttrKind::Boolean}}},

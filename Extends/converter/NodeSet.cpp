@@ -8,6 +8,7 @@
 #include "Extends/node/CircleNode.h"
 #include "Extends/node/RectangleNode.h"
 #include "Extends/node/render/ElfRenderTexture.h"
+#include "Extends/node/animate/FlashMainNode.h"
 #include "Extends/node/animate/PuppyNode.h"
 #include "Extends/node/particle/ParticleNode.h"
 #include "Extends/node/AddColorNode.h"
@@ -118,14 +119,10 @@ void NodeSet::setRootObjectType(const char* type) {
     _rootType = type ? type : "";
 }
 
-// Getters of classes that exist check the run-time class; the others answer
-// null until their class arrives (switch them to ELF_CHECKED then).
+// Every getter checks the run-time class.
 #define ELF_CHECKED(Name, Type)                                                          \
     Type* NodeSet::get##Name(const char* name) { return dynamic_cast<Type*>(getObject(name)); } \
     Type* NodeSet::getRoot##Name() { return dynamic_cast<Type*>(_rootObject); }
-#define ELF_PENDING(Name, Type)                            \
-    Type* NodeSet::get##Name(const char*) { return nullptr; } \
-    Type* NodeSet::getRoot##Name() { return nullptr; }
 
 ELF_CHECKED(CCNode, Node)
 ELF_CHECKED(CCSprite, Sprite)
@@ -171,7 +168,7 @@ ELF_CHECKED(NoticeLabelNode, NoticeLabelNode)
 ELF_CHECKED(PullDownNode, PullDownNode)
 ELF_CHECKED(ElfMotionNode, ElfMotionNode)
 ELF_CHECKED(ElfMotionKeyNode, ElfMotionKeyNode)
-ELF_PENDING(FlashMainNode, FlashMainNode)
+ELF_CHECKED(FlashMainNode, FlashMainNode)
 ELF_CHECKED(ClipNode, ClipNode)
 ELF_CHECKED(Layout2DNode, Layout2DNode)
 ELF_CHECKED(ElfGrayNode, ElfGrayNode)
@@ -196,6 +193,5 @@ AddColorNode* NodeSet::getAddColorNode(const char* name) { return dynamic_cast<A
 AddColorNode* NodeSet::getRootgetAddColorNode() { return dynamic_cast<AddColorNode*>(_rootObject); }
 
 #undef ELF_CHECKED
-#undef ELF_PENDING
 
 } // namespace elf

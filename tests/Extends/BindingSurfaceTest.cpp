@@ -32,9 +32,7 @@ const std::vector<Exception> kDesktopExceptions = {};
 
 // Classes whose issue has not landed yet: their rows are checked and what is
 // missing is printed, without failing. Shrink this list as they land.
-const std::set<std::string> kClassesStillToCome = {
-    "FlashMainNode",
-};
+const std::set<std::string> kClassesStillToCome = {};
 
 // Engine classes the table names by role.
 const std::map<std::string, std::string> kEngineNames = {

@@ -1,5 +1,6 @@
 #include "Extends/node/animate/SimpleAnimateNode.h"
 #include "Extends/node/animate/ResidListReader.h"
+#include "Extends/node/animate/ShaderFiles.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GL.h"
@@ -16,11 +17,6 @@ namespace elf {
 
 namespace {
 
-void checkGL(const char* function, int line) {
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR) log("OpenGL error 0x%04X in %s %s %d\n", unsigned(error), __FILE__, function, line);
-}
-
 // Frames a step of x seconds covers; none when the delay gives no measure.
 long long framesIn(float x, float delay) {
     if (!(delay > 0) || !std::isfinite(x)) return 0;
@@ -28,42 +24,6 @@ long long framesIn(float x, float delay) {
     if (k > 1e15) k = 1e15;
     if (k < -1e15) k = -1e15;
     return (long long)k;
-}
-
-bool readSource(const char* file, std::string& out) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string full = files->fullPathForFilename(file);
-    if (!files->isFileExist(full)) {
-        log("SimpleAnimateNode: shader file %s cannot be read, the program is left as it is", file);
-        return false;
-    }
-    out = files->getStringFromFile(full);
-    if (out.empty()) {
-        log("SimpleAnimateNode: shader file %s is empty, the program is left as it is", file);
-        return false;
-    }
-    return true;
-}
-
-ShaderProgram* buildProgram(const char* vert, const char* frag) {
-    auto* p = new ShaderProgram();
-    if (p->initWithVertexShaderByteArray(vert, frag)) {
-        checkGL(__FUNCTION__, __LINE__);
-        p->addAttribute(kAttributeNamePosition, gl::kVertexAttrib_Position);
-        p->addAttribute(kAttributeNameColor, gl::kVertexAttrib_Color);
-        p->addAttribute(kAttributeNameTexCoord, gl::kVertexAttrib_TexCoords);
-        checkGL(__FUNCTION__, __LINE__);
-        if (p->link()) {
-            checkGL(__FUNCTION__, __LINE__);
-            p->updateUniforms();
-            checkGL(__FUNCTION__, __LINE__);
-            return autoreleased(p);
-        }
-    }
-    checkGL(__FUNCTION__, __LINE__);
-    log("SimpleAnimateNode: the shader program did not build, the program is left as it is");
-    delete p;
-    return nullptr;
 }
 
 } // namespace
@@ -185,31 +145,10 @@ void SimpleAnimateNode::setTexture(Texture2D* texture) {
 }
 
 void SimpleAnimateNode::setShaderVertFrag(const char* vertexFile, const char* fragmentFile) {
-    const bool hasVert = vertexFile && *vertexFile, hasFrag = fragmentFile && *fragmentFile;
-    ShaderCache* cache = ShaderCache::getInstance();
-    if (!hasFrag) {
-        _customProgram = nullptr;
-        Node::setShaderProgram(cache->programForKey(kShader_PositionTextureColor));
-        return;
-    }
-    ShaderProgram* program = nullptr;
-    if (!hasVert) {
-        program = cache->programForKey(fragmentFile);
-        if (!program) {
-            std::string frag;
-            if (!readSource(fragmentFile, frag)) return;
-            program = buildProgram(shaders::PositionTextureColor_vert, frag.c_str());
-            if (!program) return;
-            cache->addProgram(program, fragmentFile);
-        }
-    } else {
-        std::string vert, frag;
-        if (!readSource(vertexFile, vert) || !readSource(fragmentFile, frag)) return;
-        program = buildProgram(vert.c_str(), frag.c_str());
-        if (!program) return;
-    }
-    _customProgram = program;
-    Node::setShaderProgram(program);
+    ShaderFileProgram chosen = programForShaderFiles("SimpleAnimateNode", vertexFile, fragmentFile);
+    if (!chosen.program) return;
+    _customProgram = chosen.custom ? chosen.program : nullptr;
+    Node::setShaderProgram(chosen.program);
 }
 
 } // namespace elf

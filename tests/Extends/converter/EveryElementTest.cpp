@@ -26,9 +26,7 @@ namespace {
 
 // Elements whose class is still to land: their converter is not made yet, and
 // the test prints them instead of failing. Shrink this list as they land.
-const std::set<std::string> kElementsStillToCome = {
-    "FlashMainNode",
-};
+const std::set<std::string> kElementsStillToCome = {};
 
 // How each element is built: the document around it (its object is the one
 // named "it", or the document's root when nothing is) and the class scripts
