@@ -1,6 +1,7 @@
 -- Effect nodes from a document: a blink silhouette, an additive colour, a
 -- render texture that keeps the first picture of its subtree while the subtree
--- turns, a particle fountain; and a script-made node that blinks and shakes.
+-- turns, a particle fountain, a flash figure cross-fading between two
+-- animations; and a script-made node that blinks and shakes.
 local ui = require("script.showcase.ui")
 local M = {}
 
@@ -26,9 +27,24 @@ function M.build(app)
     end
     local picture = set:getRenderNode("picture")
     local copies = {set:getElfNode("frame"), set:getElfNode("spinner")}
+    -- The flash figure: the document played "wave" once; from here the two
+    -- animations take turns every 100 frames, cross-fading for 400 ms from the
+    -- pose on screen, and all four parts draw as one batch.
+    local dancer = set:getFlashMainNode("dancer")
+    local dances = {"wave", "spread"}
+    local dance = 1
+    if dancer then
+        dancer:setBatchDraw(true)
+        dancer:splay("wave", 0, 20, 1000)
+    end
+
     local ticks = 0
     scene:scheduleUpdateWithPriorityLua(function(dt)
         ticks = ticks + 1
+        if dancer and ticks % 100 == 60 then
+            dance = 3 - dance
+            dancer:splay(dances[dance], 0, 20, 1000)
+        end
         local redraw = ticks == 1 or ticks % 120 == 0
         for _, c in ipairs(copies) do c:setVisible(redraw) end
         if picture and redraw then picture:setNeedRefresh(true) end
@@ -64,6 +80,7 @@ function M.build(app)
         {"ParticleNode", 800, 110},
         {"MultiAnimateNode", 180, 120},
         {"PuppyNode", 530, 150},
+        {"FlashMainNode: wave / spread", 810, 390},
     }
     for _, n in ipairs(notes) do
         local l = ui.label(n[1], 16, ccc3(170, 170, 200))
