@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -46,9 +47,12 @@ TEST(Showcase, FirstScreenMatchesGolden) {
 }
 
 // Opens a screen through a timeline, lets it run and compares the last frame.
-static void expectScreenMatches(const char* timeline, const char* golden, int frames = 90) {
+static void expectScreenMatches(const char* timeline, const char* golden, int frames = 90,
+                                bool freshSettings = false) {
     std::string shot = outDir() + "/" + golden + ".png";
     std::remove(shot.c_str());
+    // Screens that show what the settings keep start from none.
+    if (freshSettings) std::filesystem::remove_all(outDir() + "/writable-" + golden);
     std::string out;
     int rc = runPlayer("--headless --plain-scripts --frames " + std::to_string(frames) + " --writable " + outDir() +
                            "/writable-" + golden + " --screenshot " + shot +
@@ -102,6 +106,11 @@ TEST(Showcase, TextClockScreenMatchesGolden) {
 // After the dialog's answers fill both boxes, taps on the live and the frozen word, and "Go!" at zero.
 TEST(Showcase, TextClockScreenAnsweredMatchesGolden) {
     expectScreenMatches("showcase_textclock_answered.timeline", "showcase_textclock_answered", 200);
+}
+
+// The visit count of fresh settings and the id of the sound just played.
+TEST(Showcase, ServicesScreenMatchesGolden) {
+    expectScreenMatches("showcase_services.timeline", "showcase_services", 90, true);
 }
 
 TEST(Showcase, DialsScreenMatchesGolden) {
