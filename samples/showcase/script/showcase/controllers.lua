@@ -201,7 +201,7 @@ function M.build(app)
     local children = root:getChildren()
     for i = root:getChildrenCount() - 1, 0, -1 do
         local child = children:objectAtIndex(i)
-        if not planes[child] then tolua.cast(child, "CCNode"):removeFromParentAndCleanup(true) end
+        if not planes[child] then child:removeFromParentAndCleanup(true) end
     end
     for _ = 1, 10 do
         if not VeskCore:getRunningController() then break end
