@@ -2,6 +2,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/MatrixStack.h"
 #include "engine/renderer/ShaderProgram.h"
+#include <algorithm>
 #include <cstddef>
 
 namespace engine {
@@ -13,7 +14,34 @@ Renderer* Renderer::getInstance() {
 
 Renderer::Renderer() {
     _vertices.reserve(4 * 2048);
-    ensureIndices(2048);
+    ensureIndices(kMaxQuadsPerDraw);
+}
+
+void Renderer::contextChanged() {
+    // The view may be set again on the same context: its buffers are still ours.
+    if (_vertexBuffer && glIsBuffer(_vertexBuffer) && _indexBuffer && glIsBuffer(_indexBuffer)) return;
+    _vertexBuffer = _indexBuffer = 0;
+    _vertexCapacity = _vertexOffset = 0;
+}
+
+size_t Renderer::uploadVertices() {
+    const size_t bytes = _vertices.size() * sizeof(V3F_C4B_T2F);
+    if (!_vertexBuffer) glGenBuffers(1, &_vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    if (bytes > _vertexCapacity) {
+        // Room for a few flushes of this size before the buffer is orphaned.
+        _vertexCapacity = std::max<size_t>(std::max<size_t>(2 * _vertexCapacity, 4 * bytes), 256 * 1024);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertexCapacity), nullptr, GL_STREAM_DRAW);
+        _vertexOffset = 0;
+    } else if (_vertexOffset + bytes > _vertexCapacity) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertexCapacity), nullptr, GL_STREAM_DRAW);
+        _vertexOffset = 0;
+    }
+    const size_t offset = _vertexOffset;
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), _vertices.data());
+    // Attribute offsets stay 4-byte aligned (the vertex size is a multiple of 4).
+    _vertexOffset += bytes;
+    return offset;
 }
 
 void Renderer::ensureIndices(size_t quads) {
@@ -97,14 +125,22 @@ void Renderer::flush() {
     gl::bindTexture2D(_texture);
     gl::blendFunc(_blend.src, _blend.dst);
     gl::enableVertexAttribs(gl::kVertexAttribFlag_PosColorTex);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const char* base = reinterpret_cast<const char*>(uploadVertices()); // an offset into the bound buffer
     const GLsizei stride = sizeof(V3F_C4B_T2F);
-    const char* base = reinterpret_cast<const char*>(_vertices.data());
     glVertexAttribPointer(gl::kVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(V3F_C4B_T2F, vertices));
     glVertexAttribPointer(gl::kVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(V3F_C4B_T2F, colors));
     glVertexAttribPointer(gl::kVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(V3F_C4B_T2F, texCoords));
-    glDrawElements(GL_TRIANGLES, GLsizei(_queued * 6), GL_UNSIGNED_SHORT, _indices.data());
+    if (!_indexBuffer) {
+        glGenBuffers(1, &_indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(uint16_t)), _indices.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(_queued * 6), GL_UNSIGNED_SHORT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     _current.drawCalls += 1;
     _current.quads += static_cast<unsigned int>(_queued);
     _current.flushes += 1;

@@ -54,6 +54,7 @@ void Director::setOpenGLView(GLView* view) {
     view->setTouchDelegate(_touchDispatcher.get());
     _winSizeInPoints = view->getDesignResolutionSize();
     gl::invalidateStateCache();
+    Renderer::getInstance()->contextChanged();
     setAlphaBlending(true);
     setDepthTest(false);
     setProjection(_projection);
