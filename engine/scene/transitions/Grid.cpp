@@ -15,6 +15,16 @@ namespace engine {
 
 // ------------------------------------------------------------------ Grabber
 
+namespace {
+// Two: a transition's second grid starts while its first is still held.
+constexpr size_t kWindowTexturesKept = 2;
+// Never destroyed: the textures are the GL context's, which lives as long.
+std::vector<RefPtr<Texture2D>>& windowTexturePool() {
+    static auto* pool = new std::vector<RefPtr<Texture2D>>();
+    return *pool;
+}
+} // namespace
+
 Grabber* Grabber::create(Texture2D* texture) {
     auto* g = new Grabber();
     if (g->grab(texture)) return autoreleased(g);
@@ -41,12 +51,35 @@ Texture2D* Grabber::createWindowTexture() {
         texW = Texture2D::nextPOT(w);
         texH = Texture2D::nextPOT(h);
     }
+    // Window textures are kept and lent to grids in turn. A grid effect starts
+    // with every split, tile or wave (a split transition makes two in a row),
+    // and a fresh window-sized texture each time is a big driver allocation
+    // that the heap does not give back: the process grows with every visit.
+    // A kept texture is free when the pool holds its only reference; every
+    // user clears it before drawing.
+    const Size content{float(w), float(h)};
+    std::vector<RefPtr<Texture2D>>& pool = windowTexturePool();
+    for (auto it = pool.begin(); it != pool.end();) {
+        Texture2D* kept = it->get();
+        if (kept->retainCount() != 1) {
+            ++it;
+        } else if (kept->getPixelsWide() == texW && kept->getPixelsHigh() == texH &&
+                   kept->getContentSizeInPixels().width == content.width &&
+                   kept->getContentSizeInPixels().height == content.height) {
+            kept->retain(); // busy until the frame ends or its grid lets go
+            kept->autorelease();
+            return kept;
+        } else {
+            it = pool.erase(it); // the window changed size
+        }
+    }
     auto* t = new Texture2D();
-    if (!t->initWithData(nullptr, Texture2D::PixelFormat::RGBA8888, texW, texH, Size(float(w), float(h)))) {
+    if (!t->initWithData(nullptr, Texture2D::PixelFormat::RGBA8888, texW, texH, content)) {
         delete t;
         return nullptr;
     }
     t->setPremultipliedAlpha(true);
+    if (pool.size() < kWindowTexturesKept) pool.emplace_back(t);
     return autoreleased(t);
 }
 

@@ -24,7 +24,10 @@ public:
     void afterRender();
     Texture2D* getTexture() const { return _texture.get(); }
 
-    // A texture the size of the window's design area in view pixels.
+    // A texture the size of the window's design area in view pixels
+    // (autoreleased). Textures a grid let go of are lent out again, so one
+    // effect after another makes no new texture; the content is not kept
+    // (beforeRender clears it).
     static Texture2D* createWindowTexture();
 
 private:

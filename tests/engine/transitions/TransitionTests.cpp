@@ -12,6 +12,9 @@
 #include "engine/scene/transitions/TransitionScene.h"
 #include "engine/scene/transitions/TransitionTiles.h"
 #include "engine/scene/transitions/TransitionZoom.h"
+#include "engine/scene/transitions/Grid.h"
+#include "engine/renderer/Texture2D.h"
+#include <set>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -299,6 +302,65 @@ TEST_F(TransitionDrawingTest, SplitColumnsAThirdIn) {
     EXPECT_TRUE(looksLike(pixelAt(240, 315), 0, 0, 0));
     EXPECT_TRUE(looksLike(pixelAt(240, 5), 200, 0, 0));
     EXPECT_TRUE(golden("transition_split_third"));
+}
+
+// A grid effect starts with every split or tile; the window textures the grids
+// drew into are lent out again rather than made anew each time.
+TEST_F(TransitionDrawingTest, SplitTransitionsOneAfterAnotherReuseTheirWindowTextures) {
+    auto texturesOfOneSplit = [&](Scene* to) {
+        std::set<GLuint> names;
+        RefPtr<TransitionScene> t(TransitionSplitCols::create(0.5f, to));
+        director()->replaceScene(t.get());
+        for (int i = 0; i < 40; ++i) {
+            step(1);
+            if (auto* grid = dynamic_cast<TiledGrid3D*>(t->getGrid()))
+                if (grid->getTexture()) names.insert(grid->getTexture()->getName());
+        }
+        EXPECT_EQ(director()->getRunningScene(), to);
+        return names;
+    };
+    std::set<GLuint> first = texturesOfOneSplit(sceneB());
+    EXPECT_EQ(first.size(), 2u); // the second half starts while the first's grid is held
+    std::set<GLuint> second = texturesOfOneSplit(sceneA());
+    EXPECT_EQ(second, first);
+
+    // Held textures are not lent twice; free ones come back.
+    RefPtr<Texture2D> a(Grabber::createWindowTexture());
+    RefPtr<Texture2D> b(Grabber::createWindowTexture());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->getName(), b->getName());
+    EXPECT_TRUE(first.count(a->getName()) && first.count(b->getName()));
+    a = nullptr;
+    b = nullptr;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    RefPtr<Texture2D> again(Grabber::createWindowTexture());
+    EXPECT_TRUE(first.count(again->getName()));
+    EXPECT_EQ(again->getContentSizeInPixels().width, 480);
+    again = nullptr;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+
+    // A texture that held an earlier picture draws the split as a fresh one does.
+    director()->replaceScene(sceneA());
+    step(2);
+    showAt(TransitionSplitCols::create(1, sceneB()), 20);
+    EXPECT_TRUE(golden("transition_split_third"));
+}
+
+// A window of another size gets textures of its size.
+TEST_F(TransitionTest, WindowTexturesFollowTheWindowSize) {
+    RefPtr<Texture2D> before(Grabber::createWindowTexture());
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->getContentSizeInPixels().width, 480);
+    before = nullptr;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    useFrame(320, 240);
+    RefPtr<Texture2D> after(Grabber::createWindowTexture());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->getContentSizeInPixels().width, 320);
+    EXPECT_EQ(after->getContentSizeInPixels().height, 240);
+    after = nullptr;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    useFrame(480, 320);
 }
 
 } // namespace
