@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/script/ScriptTypes.h"
 #include "network/BlockSocket.h"
 #include <lua.hpp>
 
@@ -90,6 +91,7 @@ void Lua_extends::openOn(lua_State* L) {
     BlockSocket::install();
     openModule(L, luaopen_socket_scripts, "socket_scripts");
     openModule(L, luaopen_snapshot, "snapshot");
+    engine::script::installClassLookup(L);
     lua_settop(L, 0);
 }
 

@@ -354,6 +354,7 @@ bool LuaEngine::init() {
             lua_pop(_state, 1);
         }
     }
+    script::installClassLookup(_state);
     lua_settop(_state, 0);
     return true;
 }

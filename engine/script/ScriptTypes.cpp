@@ -211,6 +211,107 @@ int boundForms(lua_State* L, int index, const char* name) {
     return forms;
 }
 
+namespace {
+
+// Whether Lua could read the string as a number (leading space, a sign, a
+// digit, a point, or the inf/nan words strtod takes): only then is the slow
+// check worth making.
+bool mayBeNumber(const char* s) {
+    switch (*s) {
+    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+    case '+': case '-': case '.': case 'i': case 'I': case 'n': case 'N':
+        return true;
+    default:
+        return *s >= '0' && *s <= '9';
+    }
+}
+
+// Upvalue 1: tolua's class lookup; upvalue 2: the string ".get".
+int classIndex(lua_State* L) {
+    if (lua_type(L, 1) != LUA_TUSERDATA || lua_type(L, 2) != LUA_TSTRING ||
+        (mayBeNumber(lua_tostring(L, 2)) && lua_isnumber(L, 2))) {
+        lua_pushvalue(L, lua_upvalueindex(1));
+        lua_insert(L, 1);
+        lua_call(L, lua_gettop(L) - 1, 1);
+        return 1;
+    }
+    lua_settop(L, 2);
+    lua_getfenv(L, 1); // the peer table, or the registry for none
+    if (!lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {
+        lua_pushvalue(L, 2);
+        lua_gettable(L, -2);
+        if (!lua_isnil(L, -1)) return 1;
+    }
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    while (lua_getmetatable(L, -1)) { // obj key x mt
+        lua_remove(L, -2);            // obj key mt
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1)) return 1;
+        lua_pop(L, 1);
+        lua_pushvalue(L, lua_upvalueindex(2));
+        lua_rawget(L, -2); // obj key mt getters
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (lua_iscfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+            if (lua_istable(L, -1)) { // an array field: tolua makes and keeps its proxy
+                lua_settop(L, 2);
+                lua_pushvalue(L, lua_upvalueindex(1));
+                lua_insert(L, 1);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+        }
+        lua_settop(L, 3);
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+} // namespace
+
+void installClassLookup(lua_State* L) {
+    // tolua keeps every class metatable as a key of its inheritance table.
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_super");
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_commonclass");
+    if (!lua_istable(L, -2) || !lua_istable(L, -1)) {
+        lua_pop(L, 2);
+        return;
+    }
+    lua_getfield(L, -1, "__index");
+    lua_CFunction toluaIndex = lua_tocfunction(L, -1);
+    lua_pop(L, 2);
+    if (!toluaIndex) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        lua_pop(L, 1); // the class metatable is the key
+        if (lua_istable(L, -1)) {
+            lua_pushliteral(L, "__index");
+            lua_rawget(L, -2);
+            bool tolua = lua_tocfunction(L, -1) == toluaIndex;
+            lua_pop(L, 1);
+            if (tolua) {
+                lua_pushliteral(L, "__index");
+                lua_pushcfunction(L, toluaIndex);
+                lua_pushliteral(L, ".get");
+                lua_pushcclosure(L, classIndex, 2);
+                lua_rawset(L, -3);
+            }
+        }
+    }
+    lua_pop(L, 1);
+}
+
 void installCheckedCast(lua_State* L) {
     lua_getglobal(L, "tolua");
     if (!lua_istable(L, -1)) {

@@ -31,6 +31,15 @@ const char* mostDerivedType(lua_State* L, Ref* object, void* address, const char
 // naming it (tolua's own cast would hand back its second argument).
 void installCheckedCast(lua_State* L);
 
+// Gives every bound class opened so far a faster field lookup for its
+// objects (`obj.name`, `obj:name()`), with the same results as tolua's own:
+// the object's peer table first, then each class up the chain, its members
+// before its property getters. tolua's handler asks at every class whether
+// the name is a number (a strtod for each method name) and interns ".get" each
+// time; this one looks up names that cannot be numbers directly and leaves
+// every other key, and array fields, to tolua's handler.
+void installClassLookup(lua_State* L);
+
 // Registration of a bound function `name` into the table on top of the
 // stack: a name registered again is an overload, and the state keeps how
 // many forms each overloaded name has (for tools and tests).

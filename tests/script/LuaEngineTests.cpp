@@ -65,6 +65,48 @@ TEST_F(ScriptTest, OneScriptValuePerObject) {
     lua_pop(L, 1);
 }
 
+// Objects find their fields through a lookup of the host's own; it must give
+// what tolua's handler (still the common class's) gives for every kind of key:
+// methods of the class and of bases, property getters, peer fields (also one
+// hiding a method), missing names, numbers and strings Lua reads as numbers.
+TEST_F(ScriptTest, FieldLookupMatchesToluasOwn) {
+    ASSERT_TRUE(run(R"(
+        local function same(a, b)
+            if type(a) ~= type(b) then return false end
+            if type(a) == 'userdata' then return tolua.type(a) == tolua.type(b) end
+            return rawequal(a, b) or (a ~= a and b ~= b)
+        end
+        local keys = { 'setPosition', 'getPosition', 'setTexture', 'getTag', 'retain', 'x', 'y', 'width', 'origin',
+                       'nope', '', 'init', 'new', 'isVisible', 'numberOfRunningActions', 'inf', 'nan', '1', ' 2', '0x10',
+                       '.get', '__index', 'tolua_ubox', 'extra', 'hidden', 1, 2.5, true }
+        local sprite = CCSprite:create()
+        local peered = CCNode:create()
+        peered.extra = 'mine'
+        peered.setTag = 'hidden'
+        local objects = { sprite = sprite, node = peered, point = ccp(1, 2), rect = CCRectMake(1, 2, 3, 4),
+                          size = CCSizeMake(5, 6), const = tolua.cast(sprite, 'const CCSprite') }
+        local toluas = rawget(debug.getregistry().tolua_commonclass, '__index')
+        checked = 0
+        for name, o in pairs(objects) do
+            assert(rawget(getmetatable(o), '__index') ~= toluas, name)
+            for _, k in ipairs(keys) do
+                local mine, theirs = o[k], toluas(o, k)
+                assert(same(mine, theirs), name .. '.' .. tostring(k) .. ': ' .. tostring(mine) .. ' vs ' .. tostring(theirs))
+                checked = checked + 1
+            end
+        end
+        assert(peered.extra == 'mine' and peered.setTag == 'hidden' and sprite.x == nil)
+        assert(objects.point.x == 1 and objects.rect.origin.y == 2)
+        -- A base class method a script replaces is found from a subclass at once.
+        local getTag = CCNode.getTag
+        CCNode.getTag = function() return 99 end
+        local replaced = sprite:getTag()
+        CCNode.getTag = getTag
+        assert(replaced == 99 and sprite:getTag() ~= 99)
+    )"));
+    EXPECT_GT(number("checked"), 100);
+}
+
 TEST_F(ScriptTest, ValueOfADestroyedObjectNoLongerReachesIt) {
     testing_support::LogCapture log;
     auto* node = new engine::Node(); // one reference, ours
