@@ -24,9 +24,14 @@ function M.build(app)
         panel:addChild(dot)
     end
     local t = 0
-    CCDirector:sharedDirector():getScheduler():scheduleScriptFunc(function(dt)
+    -- The director's clock outlives the screen: stop it when the screen is thrown away.
+    local scheduler = CCDirector:sharedDirector():getScheduler()
+    local clock = scheduler:scheduleScriptFunc(function(dt)
         t = t + dt
     end, 0, false)
+    scene:registerScriptHandler(function(event)
+        if event == "cleanup" then scheduler:unscheduleScriptEntry(clock) end
+    end)
     local breathe = CCNode:create()
     scene:addChild(breathe)
     breathe:scheduleUpdateWithPriorityLua(function(dt)
@@ -52,7 +57,8 @@ function M.build(app)
     scene:addChild(caption)
 
     -- An image kept at half scale shows at full size through its scale child.
-    ElfResMap:setScale("images/logo.png", 0.5)
+    -- Set once: the map keeps it, and setting it again is an error.
+    if ElfResMap:getScale("images/logo.png") == 1 then ElfResMap:setScale("images/logo.png", 0.5) end
     local big = ElfNode:create()
     big:setResid("images/logo.png")
     big:setPosition(ccp(240, -120))
