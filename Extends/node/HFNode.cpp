@@ -229,6 +229,18 @@ void HFNode::executeListener(int state) {
     handlers::run(_handler, 1);
 }
 
+void HFNode::cleanup() {
+    TouchNode::cleanup();
+    RefPtr<HFNode> keep(this); // the seats may hold the last reference
+    if (_currentSeat && _currentSeat->getHFNode() == this) _currentSeat->setHFNode(nullptr);
+    for (auto& ref : *_seats) {
+        auto* seat = static_cast<STNode*>(ref.get());
+        if (seat->getHFNode() == this) seat->setHFNode(nullptr);
+    }
+    _currentSeat = _goingSeat = _previousSeat = nullptr;
+    _seats->removeAllObjects();
+}
+
 void HFNode::visit() {
     RefPtr<HFDecoder> d = _hfDecoder;
     d->run();

@@ -62,6 +62,10 @@ public:
     STNode* getPreviousSeat() const { return _previousSeat; }
 
     void visit() override;
+    // Thrown away with its tree, the piece lets go of its seats and leaves the
+    // seat it sits in: a settled piece is its seat's child while its list
+    // holds that seat, and the two would otherwise keep each other alive.
+    void cleanup() override;
 
     // A seat being freed is forgotten by the piece pointing at it.
     void forgetSeat(STNode* seat);

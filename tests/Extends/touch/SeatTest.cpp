@@ -332,3 +332,55 @@ TEST_F(SeatTest, ElementsLinkSeatsBinderAndOccupantsByName) {
     EXPECT_EQ(set->getHFNode("q")->getSeatsNum(), 0);
     EXPECT_EQ(set->getSTNode("p"), nullptr);
 }
+
+// A settled piece is its seat's child while its seat list holds that seat:
+// thrown away with their tree, both go, and a seat elsewhere that named the
+// piece its occupant is left free rather than pointing at a freed piece.
+TEST_F(SeatTest, APieceSettledInItsSeatGoesWithItsTree) {
+    struct Seat : STNode {
+        bool* gone = nullptr;
+        ~Seat() override { *gone = true; }
+    };
+    struct GonePiece : HFNode {
+        bool* gone = nullptr;
+        ~GonePiece() override { *gone = true; }
+    };
+    bool seatGone = false, pieceGone = false;
+    ElfNode* room = ElfNode::create();
+    room->setContentSize(Size(480, 320));
+    scene->addChild(room);
+    auto* s = new Seat();
+    s->init();
+    s->gone = &seatGone;
+    autoreleased(s);
+    s->setContentSize(Size(60, 60));
+    s->setAnchorPoint(Point(0.5f, 0.5f));
+    s->setPosition(Point(100 - 240, 100 - 160));
+    room->addChild(s);
+    auto* p = new GonePiece();
+    p->init();
+    p->gone = &pieceGone;
+    autoreleased(p);
+    p->setContentSize(Size(40, 40));
+    p->setAnchorPoint(Point(0.5f, 0.5f));
+    p->setPosition(Point(300 - 240, 240 - 160));
+    p->setHoldTime(100);
+    p->setAnimateTime(200);
+    room->addChild(p);
+    STNode* elsewhere = seat(400, 300); // on the board, which stays
+    p->addSeat(s);
+    p->addSeat(elsewhere);
+    step();
+    drag(300, 240, 110, 100);
+    step(30);
+    ASSERT_EQ(p->getParent(), s);
+    ASSERT_EQ(s->getHFNode(), p);
+    elsewhere->setHFNode(p); // as a document's "CurrentHFNode" may name it
+
+    room->removeFromParentAndCleanup(true);
+    step(); // the pool lets go
+    EXPECT_TRUE(pieceGone);
+    EXPECT_TRUE(seatGone);
+    EXPECT_EQ(elsewhere->getHFNode(), nullptr);
+    EXPECT_EQ(elsewhere->getStateType(), 1);
+}
