@@ -29,24 +29,13 @@ HFNode::HFNode() : _hfDecoder(HFDecoder::create()), _seats(autoreleased(new Arra
 }
 
 HFNode::~HFNode() {
-    unlinkSeats();
-    resetListener();
-}
-
-void HFNode::unlinkSeats() {
     // A seat holds its piece without a reference: clear it, or it dangles.
     if (_currentSeat && _currentSeat->getHFNode() == this) _currentSeat->setHFNode(nullptr);
     for (auto& ref : *_seats) {
         auto* seat = static_cast<STNode*>(ref.get());
         if (seat->getHFNode() == this) seat->setHFNode(nullptr);
     }
-}
-
-void HFNode::cleanup() {
-    ElfNode::cleanup();
-    unlinkSeats();
-    _currentSeat = _previousSeat = nullptr;
-    clearSeats();
+    resetListener();
 }
 
 void HFNode::forgetSeat(STNode* seat) {

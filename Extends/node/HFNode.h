@@ -18,10 +18,6 @@ public:
     static HFNode* create();
     HFNode();
     ~HFNode() override;
-    // Leaving for good: the piece lets go of its seats (and they of it). A
-    // settled piece is its seat's child while it holds that seat, a cycle
-    // nothing else breaks.
-    void cleanup() override;
 
     void setHoldTime(long ms) { _hfDecoder->setHoldTime(ms); }
     long getHoldTime() { return _hfDecoder->getHoldTime(); }
@@ -76,7 +72,6 @@ public:
 
 private:
     bool isEligible(STNode* seat);
-    void unlinkSeats();
 
     engine::RefPtr<HFDecoder> _hfDecoder;
     float _holdScale = 1.5f;

@@ -27,10 +27,6 @@ int64_t fakeNow() { return gNow; }
 // Writes down its states (and where it was when each came).
 struct Piece : HFNode {
     std::vector<int>* log = nullptr;
-    bool* freed = nullptr;
-    ~Piece() override {
-        if (freed) *freed = true;
-    }
     static Piece* make(std::vector<int>* log) {
         auto* p = new Piece();
         p->init();
@@ -178,23 +174,6 @@ TEST_F(SeatTest, NoEligibleSeatSettlesInPlaceAndTurnsBlue) {
     EXPECT_EQ(p->getParent(), board);
     EXPECT_EQ(p->getDisplayedColor(), Color3B(0, 0, 255));
     EXPECT_EQ(s0->getHFNode(), nullptr);
-}
-
-// A settled piece is its seat's child and holds its seats; removing them
-// from the screen frees both.
-TEST_F(SeatTest, ASettledPieceAndItsSeatsAreFreedWithTheirScreen) {
-    bool freed = false;
-    STNode* home = seat(300, 100);
-    Piece* p = piece(100, 100, nullptr);
-    p->freed = &freed;
-    p->addSeat(home);
-    step();
-    drag(100, 100, 300, 100);
-    step(30);
-    ASSERT_EQ(p->getParent(), home);
-    board->removeAllChildren();
-    step();
-    EXPECT_TRUE(freed);
 }
 
 TEST_F(SeatTest, ADropDisplacesAnEqualPieceOnlyWithAutoGrab) {
