@@ -290,10 +290,13 @@ int main(int argc, char** argv) {
         if (opt.frames > 0 && frame >= opt.frames) break;
 
         // A window keeps the animation interval; headless runs as fast as it can.
+        // A frame with time to spare is shown before the wait; a late one when
+        // the next starts drawing, so its rasterising overlaps the next update.
         if (!opt.headless) {
             double interval = director->getAnimationInterval();
             auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                         std::chrono::duration<double>(interval));
+            if (due > std::chrono::steady_clock::now()) view->presentFrame();
             std::this_thread::sleep_until(due);
             frameStart = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
         }

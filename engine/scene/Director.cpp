@@ -272,6 +272,7 @@ void Director::drawScene() {
     Clock::advanceFrame();
     calculateDeltaTime();
     if (!_paused) _scheduler->update(_deltaTime);
+    if (_view) _view->presentFrame(); // the last frame, if the view kept it back
 
     Renderer* renderer = Renderer::getInstance();
     renderer->beginFrame();

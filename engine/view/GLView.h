@@ -26,7 +26,13 @@ public:
     static void setShared(GLView* view);
 
     virtual bool isOpenGLReady() = 0;
+    // The frame is drawn: hand it to the rasteriser. A view may show it only
+    // at presentFrame(), so that rasterising it overlaps the next update.
     virtual void swapBuffers() = 0;
+    // Shows a frame swapBuffers() handed over and kept back, if any. The
+    // director calls it before drawing the next frame, the host before it
+    // waits for the next frame's time.
+    virtual void presentFrame() {}
     virtual void end() = 0;
     virtual bool makeCurrent() { return true; }
     // Shows or hides the on-screen keyboard; the host decides what that means.
@@ -118,6 +124,7 @@ public:
     ~SDLGLView() override;
     bool isOpenGLReady() override { return _window != nullptr; }
     void swapBuffers() override;
+    void presentFrame() override;
     void end() override;
     bool makeCurrent() override;
     void* getWindow() const { return _window; }
@@ -126,6 +133,7 @@ private:
     SDLGLView() = default;
     void* _window = nullptr;
     void* _context = nullptr;
+    bool _framePending = false; // flushed, not yet swapped to the window
 };
 
 } // namespace engine

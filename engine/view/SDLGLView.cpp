@@ -1,5 +1,6 @@
 #include "engine/view/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/GL.h"
 #include <SDL.h>
 
 namespace engine {
@@ -43,11 +44,24 @@ bool SDLGLView::makeCurrent() {
     return _window && SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context)) == 0;
 }
 
+// A window swap waits for the whole frame to be rasterised (and, with a
+// software rasteriser, copies it to the window) before it returns. Swapping
+// when the next frame starts drawing, after its update, lets the rasteriser
+// work while the scripts run; read-backs before the swap see this frame.
 void SDLGLView::swapBuffers() {
+    if (!_window) return;
+    glFlush();
+    _framePending = true;
+}
+
+void SDLGLView::presentFrame() {
+    if (!_framePending) return;
+    _framePending = false;
     if (_window) SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
 }
 
 void SDLGLView::end() {
+    _framePending = false;
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
     _context = nullptr;
