@@ -304,8 +304,30 @@ void Scheduler::compact() {
     _functions.erase(std::remove_if(_functions.begin(), _functions.end(),
                                     [](const FunctionEntry& f) { return f.removed; }),
                      _functions.end());
-    // Elements of targets with no timers left stay: their paused state still
+    // Elements of targets with no timers left stay until the end of the frame
+    // (releaseIdleTargets); a paused one stays longer: its paused state still
     // applies to timers scheduled later. They go with unscheduleAllForTarget.
+}
+
+void Scheduler::releaseIdleTargets() {
+    // A target is retained for its timers. Once they are all gone it is let
+    // go of, or an object that is no node (nothing cleans it up) would live as
+    // long as the scheduler after a one-shot timer fired. Only between frames,
+    // so nothing that unschedules its own timer is freed under its feet.
+    std::vector<Ref*> idle;
+    for (auto& e : _timers)
+        if (!e->removed && !e->paused &&
+            std::all_of(e->timers.begin(), e->timers.end(), [](const std::unique_ptr<Timer>& t) { return t->removed; })) {
+            e->removed = true;
+            _timerIndex.erase(e->target);
+            idle.push_back(e->target);
+        }
+    if (idle.empty()) return;
+    _timers.erase(std::remove_if(_timers.begin(), _timers.end(),
+                                 [](const std::unique_ptr<TimerElement>& e) { return e->removed; }),
+                  _timers.end());
+    // Last: a target freed here may schedule or unschedule from its destructor.
+    for (Ref* target : idle) target->release();
 }
 
 void Scheduler::update(float dt) {
@@ -367,6 +389,7 @@ void Scheduler::update(float dt) {
 
     --_updating;
     compact();
+    if (_updating == 0) releaseIdleTargets();
 }
 
 } // namespace engine

@@ -103,6 +103,7 @@ private:
     void addTimer(Ref* target, std::unique_ptr<Timer> t, bool paused);
     void removeTimerElement(TimerElement* e);
     void compact();
+    void releaseIdleTargets();
 
     float _timeScale = 1.0f;
     std::vector<UpdateEntry> _updates; // sorted by priority then order

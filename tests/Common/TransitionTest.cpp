@@ -160,7 +160,8 @@ TEST_F(TransitionTest, BareShellWaitsForItsScriptAndBlocksTouchesAndNavigation) 
     d->addElfDelegate(probe.get(), 0);
     step(5);
     EXPECT_EQ(eval("result = ran"), "VeskController,Red");
-    auto* shell = dynamic_cast<VESK::VeskTransitionShell*>(manager->getCurrentController());
+    // Held here: once finished, nothing else keeps a shell.
+    engine::RefPtr<VESK::VeskTransitionShell> shell(dynamic_cast<VESK::VeskTransitionShell*>(manager->getCurrentController()));
     ASSERT_NE(shell, nullptr) << "nothing finishes a bare shell but its script";
     EXPECT_EQ(shell->getShield()->getParent(), manager->getRootScene());
     tap(100, 100);
@@ -182,6 +183,8 @@ TEST_F(TransitionTest, BareShellWaitsForItsScriptAndBlocksTouchesAndNavigation) 
     d->removeDelegate(probe.get());
     ASSERT_TRUE(run("shell:setNewController(0)")) << "a finished shell ignores a second finish";
     EXPECT_STREQ(manager->getCurrentController()->getControllerName(), "Green");
+    step();
+    EXPECT_EQ(shell->retainCount(), 1u) << "the manager and the scheduler let go of a finished shell";
 }
 
 TEST_F(TransitionTest, PopAndPopAboveAndThroughShells) {

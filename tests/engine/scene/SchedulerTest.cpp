@@ -180,3 +180,46 @@ TEST_F(SchedulerTest, ANodeMayRemoveItselfInItsUpdate) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+// A target is retained for its timers only: an object that is no node (which
+// nothing cleans up) is freed once its one-shot timer fired and nothing else
+// holds it. A paused target keeps its element, so later timers start paused.
+TEST_F(SchedulerTest, ATargetIsLetGoOfOnceItsTimersAreGone) {
+    struct Job : Ref {
+        bool* gone = nullptr;
+        int fired = 0;
+        void once(float) { ++fired; }
+        ~Job() override { *gone = true; }
+    };
+    bool gone = false;
+    auto* job = new Job();
+    job->gone = &gone;
+    s()->scheduleSelector(schedule_selector(Job::once), job, 0, 0, 0, false);
+    job->release(); // the scheduler's reference is the only one now
+    EXPECT_FALSE(gone);
+    run(1, 0.1f);
+    EXPECT_TRUE(gone);
+
+    bool kept = false;
+    RefPtr<Job> held(autoreleased(new Job()));
+    held->gone = &kept;
+    unsigned int before = held->retainCount();
+    s()->scheduleSelector(schedule_selector(Job::once), held.get(), 0, 0, 0, false);
+    EXPECT_EQ(held->retainCount(), before + 1);
+    run(2, 0.1f);
+    EXPECT_EQ(held->fired, 1);
+    EXPECT_EQ(held->retainCount(), before);
+
+    Counter* n = make();
+    s()->scheduleSelector(schedule_selector(Counter::tick), n, 0, kRepeatForever, 0, false);
+    s()->pauseTarget(n);
+    s()->unscheduleSelector(schedule_selector(Counter::tick), n);
+    run(1, 0.1f);
+    s()->scheduleSelector(schedule_selector(Counter::tick), n, 0, kRepeatForever, 0, false);
+    run(2, 0.1f);
+    EXPECT_TRUE(n->frames.empty()) << "still paused";
+    s()->resumeTarget(n);
+    run(1, 0.1f);
+    EXPECT_EQ(n->frames.size(), 1u);
+    s()->unscheduleAllForTarget(n);
+}
