@@ -55,7 +55,12 @@ function app.menu()
     return screen
 end
 
+-- Each screen switch collects the script garbage in full: the collector lets
+-- its heap grow to twice what is live before it finishes a cycle, and the
+-- garbage of the screens left behind raised the game's peak memory tour
+-- after tour (about 3 MiB over 20,000 frames of the tour).
 function app.open(name)
+    collectgarbage("collect")
     local ok, mod = pcall(require, "script.showcase." .. name)
     if not ok then
         print("[showcase] cannot open " .. name .. ": " .. tostring(mod))
@@ -69,6 +74,7 @@ function app.open(name)
 end
 
 function app.back()
+    collectgarbage("collect")
     app.current = "menu"
     local screen = app.menu()
     transitionTo(screen.scene, CCTransitionSlideInL and function(t, s) return CCTransitionSlideInL:create(t, s) end)
