@@ -1,13 +1,49 @@
 // Memory over time: the showcase's tour (samples/showcase/tour.timeline) played
 // over and over for 20,000 frames headless through elf-player. Figure: peak RSS
 // at the end. Anchor: peak RSS after the first tour, in the same run (target:
-// growth after warm-up at most 1 MiB).
+// growth after warm-up at most 1 MiB). Also printed: the peak after two tours.
 // Under the fixed step a run is a replay: the first tour of the long run is
 // the whole of the short one, so the short run's peak is the long run's peak
 // after its first tour. Each run's peak is the kernel's ru_maxrss of the player.
+//
+// What grew, and what was done (probes every N frames: VmRSS/VmHWM, mallinfo2,
+// the Lua heap before and after a full collection, live handlers, live Refs by
+// type, GL object names, /proc/self/smaps; one screen's segment of the tour
+// replayed alone; an LD_PRELOAD shim logging allocations of 1 MB and more):
+// - All the growth is in [heap], glibc's main arena; libLLVM, swrast and the
+//   anonymous maps stay level.
+// - A split transition made a window-sized texture (960x640, 2.4 MB of driver
+//   storage) for each of its two grids on every visit; the heap did not reuse
+//   the freed blocks: +4.8 MB per visit of the transitions screen. Grid effects
+//   now borrow kept window textures (Grabber::createWindowTexture).
+// - Handlers crept by about 5 a tour, Refs by about 42: the framework screen
+//   raised an error on its second visit (a second ElfResMap:setScale) after
+//   starting a director clock nobody stopped; a settled drag piece and its seat
+//   kept each other (piece -> seat list -> seat -> child piece); the scheduler
+//   retained a target with no timers left for good, so each controller
+//   transition shell (no node) kept itself and both controllers it switched.
+//   All fixed; per screen, handlers, Refs and the heap in use after a full
+//   collection now return to their level after the first visit.
+// - The Lua heap: the collector lets it reach twice what is live before a
+//   cycle ends; the showcase now collects in full at each screen switch
+//   (about 3 MiB less growth over the run).
+// What is left is not ours to free: the heap in use after a full collection
+// is level from tour to tour (about 26.5 MB outside Lua at each tour's end),
+// yet the arena's high-water mark creeps at the lists screen, whose 1,000 rows
+// each make a label texture (about 9 MB of driver storage and about 18 MB in
+// use at its peak, freed when it is left), and with the driver's 256 KB vertex
+// stream blocks. Caches first filled by the screens after the lists screen
+// (textures, glyphs, the modules of flash, textclock, dials) count as growth
+// too: the first tour's peak is reached at the lists screen, before them.
+// Diagnosis only, not shipped: with MALLOC_MMAP_THRESHOLD_=131072 the growth is
+// 1.4 MiB (0.2 MiB after two tours), with MALLOC_ARENA_MAX=1 2.8 MiB, as
+// shipped 2.8-3.6 MiB (0.8-1.8 MiB after two tours); malloc_trim every 25
+// frames does not stop the creep: glibc's fragmentation under the driver's
+// allocations.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -103,12 +139,15 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dir)) return 2;
     std::string base = dir;
     long first = runPlayer(writeTimeline(tour, length, length, base + "/first.timeline"), base + "/w1");
+    const int two = std::min(frames, 2 * length);
+    long second = runPlayer(writeTimeline(tour, length, two, base + "/second.timeline"), base + "/w3");
     long all = runPlayer(writeTimeline(tour, length, frames, base + "/all.timeline"), base + "/w2");
     std::string clean = "rm -rf '" + base + "'";
     if (std::system(clean.c_str()) != 0) std::fprintf(stderr, "bench_soak: %s left behind\n", dir);
-    if (first < 0 || all < 0) return 1;
+    if (first < 0 || second < 0 || all < 0) return 1;
     std::printf("bench_soak: peak RSS %.1f MiB after the first tour (%d frames), %.1f MiB after %d frames: "
-                "growth %.2f MiB (target at most 1 MiB)\n",
-                first / 1024.0, length, all / 1024.0, frames, (all - first) / 1024.0);
+                "growth %.2f MiB (target at most 1 MiB); %.1f MiB after two tours (%d frames), %.2f MiB from there\n",
+                first / 1024.0, length, all / 1024.0, frames, (all - first) / 1024.0, second / 1024.0, two,
+                (all - second) / 1024.0);
     return 0;
 }

@@ -70,6 +70,20 @@ TEST(Showcase, FrameworkScreenMatchesGolden) {
     expectScreenMatches("showcase_framework.timeline", "showcase_framework");
 }
 
+// A screen built twice sets what the resource map keeps only once.
+TEST(Showcase, FrameworkScreenOpensAgainOnASecondVisit) {
+    std::string out;
+    int rc = runPlayer("--headless --plain-scripts --frames 190 --writable " + outDir() +
+                           "/writable --input " ELF_SOURCE_DIR "/tests/player/showcase_framework_twice.timeline " ELF_SOURCE_DIR
+                           "/samples/showcase",
+                       &out);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_EQ(out.find("[LUA ERROR]"), std::string::npos) << out;
+    size_t first = out.find("[showcase] tapped");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("[showcase] tapped", out.find("[showcase] tapped", first + 1) + 1), std::string::npos) << out;
+}
+
 TEST(Showcase, EffectsScreenMatchesGolden) {
     expectScreenMatches("showcase_effects.timeline", "showcase_effects");
 }
