@@ -27,12 +27,17 @@
 // - The Lua heap: the collector lets it reach twice what is live before a
 //   cycle ends; the showcase now collects in full at each screen switch
 //   (about 3 MiB less growth over the run).
-// What is left is not ours to free: the heap in use after a full collection
-// is level from tour to tour (about 26.5 MB outside Lua at each tour's end),
-// yet the arena's high-water mark creeps at the lists screen, whose 1,000 rows
-// each make a label texture (about 9 MB of driver storage and about 18 MB in
-// use at its peak, freed when it is left), and with the driver's 256 KB vertex
-// stream blocks. Caches first filled by the screens after the lists screen
+// What is left is not ours to free. At the end of tours 1 to 5, after a full
+// collection: live handlers 14, 14, 14, 14, 14; live Refs 253 each time; GL
+// textures 48, programs 7, frame buffers 0 each time; heap in use 29.27, 29.55,
+// 29.62, 29.63, 29.64 MB (Lua 2.86, then 3.05 MB); yet glibc's main arena
+// grows 59.3, 61.0, 61.3, 61.7, 61.8 MB, the free space inside it 30.0 to
+// 32.2 MB. The peak is reached at the lists screen, whose 1,000 rows each
+// make a label texture (about 9 MB of driver storage, about 18 MB in use at
+// its peak, freed when it is left), but the creep has no one source: with 100
+// rows the peak is 17 MB lower and the growth still 2.5 MiB; a vertex stream
+// that is never orphaned (no 256 KB driver block ~70 times a tour) gives 3.1.
+// Caches first filled by the screens after the lists screen
 // (textures, glyphs, the modules of flash, textclock, dials) count as growth
 // too: the first tour's peak is reached at the lists screen, before them.
 // Diagnosis only, not shipped: with MALLOC_MMAP_THRESHOLD_=131072 the growth is
