@@ -275,6 +275,35 @@ int classIndex(lua_State* L) {
     return 1;
 }
 
+// Upvalue 1: tolua's class assignment. A write to a class table itself
+// (`function CCNode:extra() end`, `CCSprite.count = 0`) goes to that table, or
+// to its static field's setter; tolua's own handler would walk up to the base
+// class and call itself on the same table again, without end.
+int classNewIndex(lua_State* L) {
+    if (lua_type(L, 1) != LUA_TTABLE) {
+        lua_pushvalue(L, lua_upvalueindex(1));
+        lua_insert(L, 1);
+        lua_call(L, lua_gettop(L) - 1, 0);
+        return 0;
+    }
+    lua_settop(L, 3);
+    lua_pushliteral(L, ".set");
+    lua_rawget(L, 1);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_iscfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 3);
+            lua_call(L, 2, 0);
+            return 0;
+        }
+    }
+    lua_settop(L, 3);
+    lua_rawset(L, 1);
+    return 0;
+}
+
 } // namespace
 
 void installClassLookup(lua_State* L) {
@@ -287,8 +316,10 @@ void installClassLookup(lua_State* L) {
     }
     lua_getfield(L, -1, "__index");
     lua_CFunction toluaIndex = lua_tocfunction(L, -1);
-    lua_pop(L, 2);
-    if (!toluaIndex) {
+    lua_getfield(L, -2, "__newindex");
+    lua_CFunction toluaNewIndex = lua_tocfunction(L, -1);
+    lua_pop(L, 3);
+    if (!toluaIndex || !toluaNewIndex) {
         lua_pop(L, 1);
         return;
     }
@@ -305,6 +336,16 @@ void installClassLookup(lua_State* L) {
                 lua_pushcfunction(L, toluaIndex);
                 lua_pushliteral(L, ".get");
                 lua_pushcclosure(L, classIndex, 2);
+                lua_rawset(L, -3);
+            }
+            lua_pushliteral(L, "__newindex");
+            lua_rawget(L, -2);
+            tolua = lua_tocfunction(L, -1) == toluaNewIndex;
+            lua_pop(L, 1);
+            if (tolua) {
+                lua_pushliteral(L, "__newindex");
+                lua_pushcfunction(L, toluaNewIndex);
+                lua_pushcclosure(L, classNewIndex, 1);
                 lua_rawset(L, -3);
             }
         }

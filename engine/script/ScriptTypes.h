@@ -37,7 +37,9 @@ void installCheckedCast(lua_State* L);
 // before its property getters. tolua's handler asks at every class whether
 // the name is a number (a strtod for each method name) and interns ".get" each
 // time; this one looks up names that cannot be numbers directly and leaves
-// every other key, and array fields, to tolua's handler.
+// every other key, and array fields, to tolua's handler. Writes to a class
+// table itself (a script adding a method to a bound class) land in that table
+// or its static setter; writes to objects stay tolua's.
 void installClassLookup(lua_State* L);
 
 // Registration of a bound function `name` into the table on top of the

@@ -107,6 +107,32 @@ TEST_F(ScriptTest, FieldLookupMatchesToluasOwn) {
     EXPECT_GT(number("checked"), 100);
 }
 
+// Scripts extend bound classes: a new method or field on a class table lands
+// there and is found from objects of its subclasses; object fields and
+// read-only fields keep their rules.
+TEST_F(ScriptTest, ScriptsAddMethodsAndFieldsToBoundClasses) {
+    ASSERT_TRUE(run(R"(
+        function CCNode:tagPlusOne() return self:getTag() + 1 end
+        CCSprite.made = 0
+        local s = CCSprite:create()
+        s:setTag(41)
+        plus = s:tagPlusOne()
+        made = CCSprite.made
+        s.own = 'peer'
+        own = s.own
+        assert(rawget(CCNode, 'tagPlusOne') ~= nil and rawget(CCSprite, 'tagPlusOne') == nil)
+        CCNode.tagPlusOne = nil
+        gone = s.tagPlusOne == nil
+        local p = ccp(1, 2)
+        p.x = 5
+        px = p.x
+    )"));
+    EXPECT_EQ(number("plus"), 42);
+    EXPECT_EQ(number("made"), 0);
+    EXPECT_EQ(number("px"), 5);
+    ASSERT_TRUE(run("assert(own == 'peer' and gone)"));
+}
+
 TEST_F(ScriptTest, ValueOfADestroyedObjectNoLongerReachesIt) {
     testing_support::LogCapture log;
     auto* node = new engine::Node(); // one reference, ours
