@@ -70,8 +70,9 @@ struct Event {
     std::string rest;
 };
 
-// The tour's touches and keys, without its screenshots and its quit; the
-// tour's length is the frame of its quit.
+// The tour's touches and keys, without its screenshots and its quit, and a
+// tap on the back button before its end; the tour's length is the frame of
+// its quit.
 bool readTour(const std::string& path, std::vector<Event>& events, int& length) {
     std::ifstream in(path);
     if (!in) return false;
@@ -90,6 +91,12 @@ bool readTour(const std::string& path, std::vector<Event>& events, int& length) 
         events.push_back(e);
     }
     if (length == 0 && !events.empty()) length = events.back().frame + 60;
+    // The tour ends on a screen; each round goes back to the menu (the back
+    // button) so the next starts where the first did.
+    if (!events.empty() && events.back().frame < length - 40) {
+        events.push_back(Event{length - 40, " touch began 0 90 50"});
+        events.push_back(Event{length - 38, " touch ended 0 90 50"});
+    }
     return length > 0;
 }
 
