@@ -42,7 +42,7 @@
 // too: the first tour's peak is reached at the lists screen, before them.
 // Diagnosis only, not shipped: with MALLOC_MMAP_THRESHOLD_=131072 the growth is
 // 1.4 MiB (0.2 MiB after two tours), with MALLOC_ARENA_MAX=1 2.8 MiB, as
-// shipped 2.8-3.6 MiB (0.8-1.8 MiB after two tours); malloc_trim every 25
+// shipped 2.8-3.4 MiB (0.3-1.5 MiB after two tours); malloc_trim every 25
 // frames does not stop the creep: glibc's fragmentation under the driver's
 // allocations.
 #include <sys/resource.h>
