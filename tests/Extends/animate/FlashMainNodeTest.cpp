@@ -420,12 +420,16 @@ TEST_F(FlashMainNodeTest, ScriptsDriveThePlayer) {
     Director::getInstance()->runWithScene(scene);
     step();
     EXPECT_EQ(testing_support::evalScript(lua, R"(
-        local scene = CCDirector:sharedDirector():getRunningScene()
-        local f = FlashMainNode:create()
-        local a = ElfNode:create()
-        a:setName("a")
-        f:addChild(a)
-        scene:addChild(f)
+        -- A player on the running scene with one child named "a".
+        function newPlayer()
+            local f = FlashMainNode:create()
+            local a = ElfNode:create()
+            a:setName("a")
+            f:addChild(a)
+            CCDirector:sharedDirector():getRunningScene():addChild(f)
+            return f, a
+        end
+        local f, a = newPlayer()
         local function anim(name, x0, x1)
             local c = ModifierController:create()
             c:setName(name)
@@ -469,12 +473,7 @@ TEST_F(FlashMainNodeTest, ScriptsDriveThePlayer) {
 
     // A callback that removes the player and lets go of it.
     EXPECT_EQ(testing_support::evalScript(lua, R"(
-        local scene = CCDirector:sharedDirector():getRunningScene()
-        local f = FlashMainNode:create()
-        local a = ElfNode:create()
-        a:setName("a")
-        f:addChild(a)
-        scene:addChild(f)
+        local f, a = newPlayer()
         local c = ModifierController:create()
         c:setName("once")
         c:setMaxF(2)
