@@ -1,4 +1,5 @@
 #include "Extends/utils/ElfResMap.h"
+#include "engine/platform/FileUtils.h"
 #include "Extends/utils/ResidHelper.h"
 #include "engine/base/Array.h"
 #include "engine/base/Assert.h"
@@ -89,9 +90,14 @@ SpriteFrame* ElfResMap::getCCSpriteFrameByResid(const char* resid, Array* frames
         return f;
     }
 
-    std::string path = sHasDefaultPngDir ? sDefaultPngDir + resid : std::string(resid);
+    // The default folder first, then the resid as it stands; only the last
+    // try may report a missing picture.
     TextureCache* textures = TextureCache::getInstance();
-    Texture2D* texture = textures->addImage(path);
+    Texture2D* texture = nullptr;
+    if (sHasDefaultPngDir) {
+        std::string path = sDefaultPngDir + resid;
+        if (FileUtils::getInstance()->isFileExist(path)) texture = textures->addImage(path);
+    }
     if (!texture) texture = textures->addImage(resid);
     if (!texture) return nullptr;
     Rect rect;

@@ -75,9 +75,13 @@ TEST_F(ResourcesTest, SingleImagesComeFromTheDefaultFolderThenTheResidItself) {
     EXPECT_EQ(cache->spriteFrameByName("red.png"), red);
     EXPECT_EQ(ElfResMap::getCCSpriteFrameByResid("red.png"), red);
 
-    SpriteFrame* loose = ElfResMap::getCCSpriteFrameByResid("loose.png"); // not under image/
-    ASSERT_NE(loose, nullptr);
-    EXPECT_EQ(loose->getRect().size, Size(10, 10));
+    {
+        LogCapture logs;
+        SpriteFrame* loose = ElfResMap::getCCSpriteFrameByResid("loose.png"); // not under image/
+        ASSERT_NE(loose, nullptr);
+        EXPECT_EQ(loose->getRect().size, Size(10, 10));
+        EXPECT_FALSE(logs.contains("cannot load")) << "the default folder's miss is no error";
+    }
 
     ElfResMap::setDefaultPngDir(nullptr);
     EXPECT_NE(ElfResMap::getCCSpriteFrameByResid("image/tile.png"), nullptr);
@@ -87,6 +91,7 @@ TEST_F(ResourcesTest, SingleImagesComeFromTheDefaultFolderThenTheResidItself) {
     EXPECT_EQ(ElfResMap::getCCSpriteFrameByResid(nullptr), nullptr);
     EXPECT_TRUE(logs.lines.empty()); // illegal resids are refused silently
     EXPECT_EQ(ElfResMap::getCCSpriteFrameByResid("absent.png"), nullptr);
+    EXPECT_EQ(logs.count("cannot load image"), 1) << "a missing picture is reported once";
 }
 
 TEST_F(ResourcesTest, AtlasFramesLoadOnceAndFillTheFrameArray) {
