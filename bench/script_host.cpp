@@ -7,6 +7,7 @@
 // in integer registry slots, go under the arguments with two inserts, and the
 // closing settop drops them.
 #include "engine/script/LuaEngine.h"
+#include "lua/Lua_extends.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -91,6 +92,36 @@ void BM_HandlerOverRawPcallInterleaved(benchmark::State& state) {
     state.counters["ratio"] = bestHandler / bestRaw;
 }
 BENCHMARK(BM_HandlerOverRawPcallInterleaved)->Iterations(300);
+
+// A bound setter from a script, s:setPosition(x, y) in a loop of 1,000 calls,
+// on a CCNode (self's class is the method's own) and on a CCLayer (self is a
+// subclass, the common case: sprites, labels, layers), against the same loop
+// calling an empty Lua method of a plain table.
+void runSetPositionLoop(benchmark::State& state, const char* target) {
+    LuaEngine* e = scriptEngine();
+    lua_State* L = e->getLuaState();
+    Lua_extends::openOn(L);
+    e->executeString(
+        "bench_objects = bench_objects or { node = CCNode:create(), layer = CCLayer:create(),"
+        "  table = { setPosition = function() end } }\n"
+        "bench_objects.node:retain() bench_objects.layer:retain()\n"
+        "function bench_moveLoop(o) for i = 1, 1000 do o:setPosition(i, i) end end");
+    for (auto _ : state) {
+        lua_getglobal(L, "bench_moveLoop");
+        lua_getglobal(L, "bench_objects");
+        lua_getfield(L, -1, target);
+        lua_remove(L, -2);
+        lua_pcall(L, 1, 0, 0);
+        lua_settop(L, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+void BM_SetPositionOwnClass(benchmark::State& state) { runSetPositionLoop(state, "node"); }
+void BM_SetPositionSubclass(benchmark::State& state) { runSetPositionLoop(state, "layer"); }
+void BM_AnchorLuaMethodLoop(benchmark::State& state) { runSetPositionLoop(state, "table"); }
+BENCHMARK(BM_SetPositionOwnClass);
+BENCHMARK(BM_SetPositionSubclass);
+BENCHMARK(BM_AnchorLuaMethodLoop);
 
 } // namespace
 

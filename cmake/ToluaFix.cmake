@@ -3,6 +3,7 @@
 #    one script value each; objects a script owns are released by its collector;
 #  - LUA_FUNCTION parameters accept script functions and arrive as handlers,
 #    taken only once self has been checked;
+#  - object arguments are checked through a cache of accepted metatables;
 #  - numbers for unsigned parameters convert without undefined behaviour;
 #  - operations implemented outside their class report their script name;
 #  - read-only fields refuse assignment instead of being shadowed by it;
@@ -39,6 +40,11 @@ string(REGEX REPLACE
 string(REGEX REPLACE
   "(\n  [^\n]* self = \\([^\n]*\\) +tolua_tousertype\\(tolua_S,1,0\\);\n)((  [^\n#]*\n)*)(#ifndef TOLUA_RELEASE\n  if \\(!self\\) tolua_error\\([^\n]*\n#endif\n)"
   "\\1\\4\\2" code "${code}")
+# Object arguments (self first of all) are checked with tolua's results, but
+# a metatable accepted once for a type passes again after two look-ups.
+string(REGEX REPLACE
+  "tolua_isusertype\\(tolua_S,([0-9]+),(\"[A-Za-z0-9_:<>* ]+\"),0,&tolua_err\\)"
+  "elf_tolua_isusertype(tolua_S,\\1,\\2,&tolua_err)" code "${code}")
 # Script numbers reach unsigned parameters through a 64-bit integer, so -1
 # arrives as the largest value on every processor.
 string(REGEX REPLACE "\\(\\(unsigned (int|char|short|long)\\) +tolua_tonumber\\(" "((unsigned \\1) elf_tolua_tounsigned(" code "${code}")

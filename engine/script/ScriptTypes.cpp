@@ -226,6 +226,41 @@ bool mayBeNumber(const char* s) {
     }
 }
 
+} // namespace
+
+int isUsertype(lua_State* L, int lo, const char* type, tolua_Error* err) {
+    // tolua's check leaves values behind on some refusals (a metatable with
+    // no bases) and for table instances; they would reach the next overload's
+    // "no more arguments" check.
+    int top = lua_gettop(L);
+    if (lua_type(L, lo) != LUA_TUSERDATA || !lua_getmetatable(L, lo)) {
+        int accepted = tolua_isusertype(L, lo, type, 0, err);
+        lua_settop(L, top);
+        return accepted;
+    }
+    // The metatable keeps its answers under the type name's address (a key no
+    // script can make), beside tolua's own entries in the class table.
+    void* key = const_cast<char*>(type);
+    lua_pushlightuserdata(L, key);
+    lua_rawget(L, -2);
+    int accepted = lua_toboolean(L, -1);
+    lua_settop(L, top);
+    if (!accepted) {
+        accepted = tolua_isusertype(L, lo, type, 0, err);
+        lua_settop(L, top);
+        if (accepted) {
+            lua_getmetatable(L, lo);
+            lua_pushlightuserdata(L, key);
+            lua_pushboolean(L, 1);
+            lua_rawset(L, -3);
+            lua_settop(L, top);
+        }
+    }
+    return accepted;
+}
+
+namespace {
+
 // Upvalue 1: tolua's class lookup; upvalue 2: the string ".get".
 int classIndex(lua_State* L) {
     if (lua_type(L, 1) != LUA_TUSERDATA || lua_type(L, 2) != LUA_TSTRING ||

@@ -6,6 +6,7 @@
 // `getObject` (a CCObject) is accepted later where its own class is expected.
 
 struct lua_State;
+struct tolua_Error;
 
 namespace engine {
 
@@ -41,6 +42,15 @@ void installCheckedCast(lua_State* L);
 // table itself (a script adding a method to a bound class) land in that table
 // or its static setter; writes to objects stay tolua's.
 void installClassLookup(lua_State* L);
+
+// tolua_isusertype(L, lo, type, 0, err) with the same results, faster for a
+// value seen before: a metatable tolua once accepted for `type` is accepted
+// again after two look-ups by address, where tolua asks the registry for the
+// metatable's name, compares it, interns "tolua_super" and `type` and looks
+// its bases up (every bound call checks its self this way). Only answers of
+// yes are remembered: a class's bases are only ever added to. `type` must
+// outlive the state (the generated code passes literals).
+int isUsertype(lua_State* L, int lo, const char* type, tolua_Error* err);
 
 // Registration of a bound function `name` into the table on top of the
 // stack: a name registered again is an overload, and the state keeps how

@@ -79,6 +79,10 @@ inline void elf_tolua_class(lua_State* L, const char* type) {
     }
 }
 
+inline int elf_tolua_isusertype(lua_State* L, int lo, const char* type, tolua_Error* err) {
+    return engine::script::isUsertype(L, lo, type, err);
+}
+
 inline int elf_tolua_isfunction(lua_State* L, int lo, tolua_Error* err) {
     return engine::script::isFunction(L, lo, err);
 }

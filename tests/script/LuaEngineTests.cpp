@@ -6,6 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/script/ScriptTypes.h"
+#include <tolua++.h>
 
 using script_testing::ScriptTest;
 
@@ -105,6 +107,54 @@ TEST_F(ScriptTest, FieldLookupMatchesToluasOwn) {
         assert(replaced == 99 and sprite:getTag() ~= 99)
     )"));
     EXPECT_GT(number("checked"), 100);
+}
+
+// Bound calls check their object arguments through answers each metatable
+// remembers; every answer, the first and the remembered one, and the error
+// left on a refusal must be tolua's; the stack is left as it was.
+TEST_F(ScriptTest, ObjectCheckMatchesToluasOwn) {
+    ASSERT_TRUE(run(R"(
+        local sprite = CCSprite:create()
+        values = { sprite, tolua.cast(sprite, 'const CCSprite'), CCNode:create(), CCLayer:create(), ccp(1, 2),
+                   CCSizeMake(1, 2), newproxy(true), setmetatable({}, CCNode), {}, 'CCNode', 3, true }
+        count = #values
+    )"));
+    const char* types[] = {"CCNode", "const CCNode", "CCSprite", "const CCSprite", "CCObject", "CCLayer",
+                           "CCPoint", "const CCPoint", "CCSize", "CCScene", "LUA_FUNCTION", "Unknown"};
+    int count = static_cast<int>(number("count"));
+    ASSERT_EQ(count, 12);
+    int accepted = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i <= count + 1; ++i) { // count + 1: nil
+            for (const char* type : types) {
+                lua_getglobal(L, "values");
+                lua_rawgeti(L, -1, i);
+                int top = lua_gettop(L);
+                tolua_Error theirs{-7, -7, "untouched"}, mine{-7, -7, "untouched"};
+                int expected = tolua_isusertype(L, top, type, 0, &theirs);
+                lua_settop(L, top); // tolua's leaves values behind on some answers
+                EXPECT_EQ(engine::script::isUsertype(L, top, type, &mine), expected) << i << " as " << type << ", round " << round;
+                ASSERT_EQ(lua_gettop(L), top);
+                EXPECT_EQ(mine.index, theirs.index);
+                EXPECT_EQ(mine.array, theirs.array);
+                EXPECT_STREQ(mine.type, theirs.type);
+                accepted += expected;
+                lua_settop(L, 0);
+            }
+        }
+    }
+    EXPECT_GT(accepted, 3 * 20); // a real mix of both answers
+    // Through the bindings: a subclass object as self and as an argument, and
+    // refusals raising tolua's errors.
+    ASSERT_TRUE(run(R"(
+        local s, n = CCSprite:create(), CCNode:create()
+        for i = 1, 3 do s:setPosition(i, i) n:addChild(CCSprite:create()) end
+        assert(s:getPositionX() == 3 and n:getChildrenCount() == 3)
+        local ok, err = pcall(function() n:addChild(ccp(1, 2)) end)
+        assert(not ok and tostring(err):find('addChild'), tostring(err))
+        ok, err = pcall(function() CCSprite.setTexture(n, nil) end)
+        assert(not ok, 'a CCNode is no CCSprite')
+    )"));
 }
 
 // Scripts extend bound classes: a new method or field on a class table lands
