@@ -2,6 +2,7 @@
 #include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/FontDefinition.h"
+#include "engine/text/LabelEffects.h"
 #include <string>
 
 namespace engine {
@@ -73,14 +74,7 @@ protected:
     std::string _fontName;
     float _fontSize = 0;
     std::string _string;
-    bool _shadowEnabled = false;
-    Size _shadowOffset;
-    float _shadowOpacity = 0;
-    float _shadowBlur = 0;
-    bool _strokeEnabled = false;
-    Color3B _strokeColor{0, 0, 0};
-    float _strokeSize = 0;
-    Color3B _textFillColor{255, 255, 255};
+    LabelEffects _effects;
     unsigned int _renderCount = 0;
 };
 

@@ -139,39 +139,23 @@ void ElfLabelTTF::setFontName(const char* name) {
 }
 
 void ElfLabelTTF::enableShadow(const Size& offset, float opacity, float blur, bool update) {
-    bool changed = !_shadowEnabled || _shadowOffset.width != offset.width || _shadowOffset.height != offset.height ||
-                   _shadowOpacity != opacity || _shadowBlur != blur;
-    _shadowEnabled = true;
-    _shadowOffset = offset;
-    _shadowOpacity = opacity;
-    _shadowBlur = blur;
-    if (changed && update) updateTexture();
+    if (_effects.enableShadow(offset, opacity, blur) && update) updateTexture();
 }
 
 void ElfLabelTTF::disableShadow(bool update) {
-    if (!_shadowEnabled) return;
-    _shadowEnabled = false;
-    if (update) updateTexture();
+    if (_effects.disableShadow() && update) updateTexture();
 }
 
 void ElfLabelTTF::enableStroke(const Color3B& color, float size, bool update) {
-    bool changed = !_strokeEnabled || _strokeColor != color || _strokeSize != size;
-    _strokeEnabled = true;
-    _strokeColor = color;
-    _strokeSize = size;
-    if (changed && update) updateTexture();
+    if (_effects.enableStroke(color, size) && update) updateTexture();
 }
 
 void ElfLabelTTF::disableStroke(bool update) {
-    if (!_strokeEnabled) return;
-    _strokeEnabled = false;
-    if (update) updateTexture();
+    if (_effects.disableStroke() && update) updateTexture();
 }
 
 void ElfLabelTTF::setFontFillColor(const Color3B& color, bool update) {
-    if (_textFillColor == color) return;
-    _textFillColor = color;
-    if (update) updateTexture();
+    if (_effects.setFillColor(color) && update) updateTexture();
 }
 
 void ElfLabelTTF::applyDefinition(const FontDefinition& d) {
@@ -180,14 +164,7 @@ void ElfLabelTTF::applyDefinition(const FontDefinition& d) {
     _vAlignment = int(d.vertAlignment);
     _fontName = d.fontName;
     _fontSize = float(d.fontSize);
-    _shadowEnabled = d.shadow.shadowEnabled;
-    _shadowOffset = d.shadow.shadowOffset;
-    _shadowOpacity = d.shadow.shadowOpacity;
-    _shadowBlur = d.shadow.shadowBlur;
-    _strokeEnabled = d.stroke.strokeEnabled;
-    _strokeColor = d.stroke.strokeColor;
-    _strokeSize = d.stroke.strokeSize;
-    _textFillColor = d.fontFillColor;
+    _effects.readFrom(d);
 }
 
 void ElfLabelTTF::setTextDefinition(const FontDefinition& definition) {
@@ -205,14 +182,7 @@ FontDefinition ElfLabelTTF::prepareFontDefinition(bool adjustForResolution) cons
     d.alignment = hAlign(_hAlignment);
     d.vertAlignment = vAlign(_vAlignment);
     d.dimensions = Size(_dimensions.width * scale, _dimensions.height * scale);
-    d.fontFillColor = _textFillColor;
-    d.stroke.strokeEnabled = _strokeEnabled;
-    d.stroke.strokeColor = _strokeColor;
-    d.stroke.strokeSize = _strokeSize * scale;
-    d.shadow.shadowEnabled = _shadowEnabled;
-    d.shadow.shadowOffset = Size(_shadowOffset.width * scale, _shadowOffset.height * scale);
-    d.shadow.shadowBlur = _shadowBlur;
-    d.shadow.shadowOpacity = _shadowOpacity;
+    _effects.writeTo(d, scale);
     return d;
 }
 

@@ -2,6 +2,7 @@
 #include "Extends/node/ElfNode.h"
 #include "engine/scene/LabelProtocol.h"
 #include "engine/text/FontDefinition.h"
+#include "engine/text/LabelEffects.h"
 #include <string>
 
 namespace elf {
@@ -80,14 +81,7 @@ protected:
     std::string _fontName;
     float _fontSize = 0;
     std::string _string;
-    bool _shadowEnabled = false;
-    engine::Size _shadowOffset;
-    float _shadowOpacity = 0;
-    float _shadowBlur = 0;
-    bool _strokeEnabled = false;
-    engine::Color3B _strokeColor{0, 0, 0};
-    float _strokeSize = 0;
-    engine::Color3B _textFillColor{255, 255, 255};
+    engine::LabelEffects _effects;
     unsigned int _renderCount = 0;
 };
 
