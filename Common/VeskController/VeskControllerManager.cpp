@@ -365,21 +365,32 @@ VeskControllerManager* VeskControllerManager::pushTop(const char* name, VeskObje
     return this;
 }
 
+VeskController* VeskControllerManager::prepareSwitch(const char* operation, const char* name,
+                                                     VeskObject* extraData, VeskController* controller,
+                                                     std::string& target) {
+    if (refuseWhileShellRuns(operation)) return nullptr;
+    if (!_currentController) return nullptr;
+    const char* chosen = getNextControllerName(operation, name);
+    if (!chosen) return nullptr;
+    target = chosen;
+    return prepare(target, extraData, controller);
+}
+
+void VeskControllerManager::leave(engine::Array* names) {
+    addControllerParamReleaseAll(names);
+    addControllerParamCleanupAll(engine::Array::createWithArray(names));
+    drawController();
+}
+
 int VeskControllerManager::replace(const char* name, VeskObject* extraData, VeskController* controller,
                                    VeskTransitionShell* shell) {
-    if (refuseWhileShellRuns("replace")) return 0;
-    if (!_currentController) return 0;
-    const char* chosen = getNextControllerName("replace", name);
-    if (!chosen) return 0;
-    std::string target = chosen;
-    VeskController* in = prepare(target, extraData, controller);
+    std::string target;
+    VeskController* in = prepareSwitch("replace", name, extraData, controller, target);
     if (!in) return 0;
     engine::RefPtr<VeskTransitionShell> keepShell(shell);
     engine::Array* names = namesWithCurrent(nullptr);
     setNextController(shell, in, _currentController, false);
-    addControllerParamReleaseAll(names);
-    addControllerParamCleanupAll(engine::Array::createWithArray(names));
-    drawController();
+    leave(names);
     return 1;
 }
 
@@ -394,20 +405,14 @@ VeskControllerManager* VeskControllerManager::pop(VeskController* controller, Ve
         setNextController(shell, in, _currentController, true);
     }
     engine::Array* names = namesWithCurrent(nullptr);
-    addControllerParamReleaseAll(names);
-    addControllerParamCleanupAll(engine::Array::createWithArray(names));
-    drawController();
+    leave(names);
     return this;
 }
 
 VeskControllerManager* VeskControllerManager::popTo(const char* name, VeskController* controller,
                                                     VeskTransitionShell* shell) {
-    if (refuseWhileShellRuns("popTo")) return nullptr;
-    if (!_currentController) return nullptr;
-    const char* chosen = getNextControllerName("popTo", name);
-    if (!chosen) return nullptr;
-    std::string target = chosen;
-    VeskController* in = prepare(target, nullptr, controller);
+    std::string target;
+    VeskController* in = prepareSwitch("popTo", name, nullptr, controller, target);
     if (!in) return nullptr;
     engine::RefPtr<VeskTransitionShell> keepShell(shell);
     engine::Array* above;
@@ -421,29 +426,21 @@ VeskControllerManager* VeskControllerManager::popTo(const char* name, VeskContro
     }
     engine::Array* names = namesWithCurrent(above);
     setNextController(shell, in, _currentController, back);
-    addControllerParamReleaseAll(names);
-    addControllerParamCleanupAll(engine::Array::createWithArray(names));
-    drawController();
+    leave(names);
     return this;
 }
 
 VeskControllerManager* VeskControllerManager::popAboveAnd(const char* name, VeskController* controller,
                                                           VeskTransitionShell* shell) {
-    if (refuseWhileShellRuns("popAboveAnd")) return nullptr;
-    if (!_currentController) return nullptr;
-    const char* chosen = getNextControllerName("popAboveAnd", name);
-    if (!chosen) return nullptr;
-    std::string target = chosen;
-    VeskController* in = prepare(target, nullptr, controller);
+    std::string target;
+    VeskController* in = prepareSwitch("popAboveAnd", name, nullptr, controller, target);
     if (!in) return nullptr;
     engine::RefPtr<VeskTransitionShell> keepShell(shell);
     // Collected before a shell's name joins the history: the shell must not
     // end up in its own cleanup list.
     engine::Array* names = namesWithCurrent(getHistoryAboveAndExceptCurrent(name));
     setNextController(shell, in, _currentController, true);
-    addControllerParamReleaseAll(names);
-    addControllerParamCleanupAll(engine::Array::createWithArray(names));
-    drawController();
+    leave(names);
     return this;
 }
 

@@ -119,6 +119,12 @@ public:
 private:
     bool refuseWhileShellRuns(const char* operation);
     VeskController* prepare(const std::string& name, VeskObject* extraData, VeskController* controller);
+    // The named controller an operation on the current one switches to,
+    // prepared, its name in `target`; null when the operation may not run.
+    VeskController* prepareSwitch(const char* operation, const char* name, VeskObject* extraData,
+                                  VeskController* controller, std::string& target);
+    // The controllers left behind: released, cleaned up, and the switch drawn.
+    void leave(engine::Array* names);
     VeskController* instance(const std::string& name) const;
     void setList(const char* key, engine::Array* names);
     engine::Array* namesWithCurrent(engine::Array* more);
