@@ -1,4 +1,5 @@
 #include "engine/script/LuaEngine.h"
+#include "engine/script/ScriptHeap.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Assert.h"
 #include "engine/scene/NotificationCenter.h"
@@ -332,7 +333,8 @@ LuaEngine::~LuaEngine() {
 
 bool LuaEngine::init() {
     installHooks();
-    _state = luaL_newstate();
+    _heap = std::make_unique<script::ScriptHeap>();
+    _state = _heap->newState();
     if (!_state) {
         log("[LUA ERROR] %s", "cannot create the script state");
         return false;

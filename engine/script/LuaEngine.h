@@ -1,11 +1,16 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 
 struct lua_State;
 typedef int (*lua_CFunction)(lua_State*);
 
 namespace engine {
+
+namespace script {
+class ScriptHeap;
+}
 
 class Node;
 class Ref;
@@ -94,6 +99,8 @@ private:
     bool init();
     int callProtected(int numArgs, int numResults);
 
+    // The state's memory; closed after the state (declared first).
+    std::unique_ptr<script::ScriptHeap> _heap;
     lua_State* _state = nullptr;
     // Registry slots of the handler table and the traceback function: every
     // handler call reads both, and an integer slot is found without hashing a name.
