@@ -1,4 +1,5 @@
 #include "engine/scene/Director.h"
+#include "engine/base/Memory.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/NotificationCenter.h"
@@ -207,6 +208,9 @@ void Director::setNextScene() {
     }
     _runningScene = _nextScene;
     _nextScene = nullptr;
+    // The scene left (and a finished transition) go once this frame's
+    // autoreleased objects do; their pages are given back then.
+    if (!newIsTransition) _returnFreedPages = true;
     if (!runningIsTransition && _runningScene) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
@@ -338,6 +342,10 @@ void Director::mainLoop() {
         drawScene();
     }
     PoolManager::getInstance()->getCurrentPool()->clear();
+    if (_returnFreedPages) {
+        _returnFreedPages = false;
+        memory::returnFreedPages();
+    }
 }
 
 void Director::end() { _purgeDirectorInNextLoop = true; }

@@ -1,0 +1,29 @@
+#include "engine/base/Memory.h"
+#include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <unistd.h>
+
+namespace engine {
+namespace memory {
+
+void returnFreedPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+std::size_t residentBytes() {
+    std::size_t bytes = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        unsigned long size = 0, resident = 0;
+        if (std::fscanf(f, "%lu %lu", &size, &resident) == 2)
+            bytes = static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+} // namespace memory
+} // namespace engine
