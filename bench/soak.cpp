@@ -1,10 +1,16 @@
 // Memory over time: the showcase's tour (samples/showcase/tour.timeline) played
-// over and over for 20,000 frames headless through elf-player. Figure: peak RSS
-// at the end. Anchor: peak RSS after the first tour, in the same run (target:
-// growth after warm-up at most 1 MiB). Also printed: the peak after two tours.
-// Under the fixed step a run is a replay: the first tour of the long run is
-// the whole of the short one, so the short run's peak is the long run's peak
-// after its first tour. Each run's peak is the kernel's ru_maxrss of the player.
+// over and over for 20,000 frames headless through elf-player, in one run.
+// Figure: peak RSS at the end. Anchor: the peak RSS of the same run after its
+// first tour (target: growth after warm-up at most 1 MiB). Also printed: the
+// peak after two tours. The player logs its peak (VmHWM) at the end of each tour
+// (the timeline's "memory" event).
+//
+// Earlier this benchmark took each figure from a run of its own (a one-tour run,
+// a two-tour run, the long run) on the grounds that a fixed-step replay repeats
+// itself. Its memory does not: six one-tour runs of the same build peaked
+// anywhere in 152.7-157.3 MiB (the driver's threads and buffers are timed by the
+// machine), more than the growth being measured. Within one run the three
+// figures share that luck.
 //
 // What grew, and what was done (probes every N frames: VmRSS/VmHWM, mallinfo2,
 // the Lua heap before and after a full collection, live handlers, live Refs by
@@ -103,15 +109,18 @@ bool readTour(const std::string& path, std::vector<Event>& events, int& length) 
 std::string writeTimeline(const std::vector<Event>& tour, int length, int frames, const std::string& path) {
     std::ofstream out(path);
     out << "# the showcase tour, repeated\n";
-    for (int base = 0; base < frames; base += length)
+    for (int base = 0; base < frames; base += length) {
         for (const Event& e : tour)
             if (base + e.frame < frames) out << base + e.frame << e.rest << "\n";
-    out << frames << " quit\n";
+        if (base + length < frames) out << base + length << " memory\n";
+    }
+    out << frames << " memory\n" << frames << " quit\n";
     return path;
 }
 
-// Peak resident set of one player run in KiB, or -1.
-long runPlayer(const std::string& timeline, const std::string& writable) {
+// One player run; its log goes to logPath. Returns the kernel's peak resident
+// set of the run in KiB, or -1.
+long runPlayer(const std::string& timeline, const std::string& writable, const std::string& logPath) {
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
@@ -123,7 +132,7 @@ long runPlayer(const std::string& timeline, const std::string& writable) {
         unsetenv("DISPLAY");
         std::string game = std::string(ELF_SOURCE_DIR) + "/samples/showcase";
         execl(ELF_PLAYER_PATH, ELF_PLAYER_PATH, "--headless", "--plain-scripts", "--writable", writable.c_str(),
-              "--input", timeline.c_str(), game.c_str(), static_cast<char*>(nullptr));
+              "--log", logPath.c_str(), "--input", timeline.c_str(), game.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -136,6 +145,22 @@ long runPlayer(const std::string& timeline, const std::string& writable) {
     return usage.ru_maxrss;
 }
 
+// The peaks the player logged ("memory: frame F, peak resident X MiB, ..."), by frame.
+std::vector<std::pair<int, double>> loggedPeaks(const std::string& logPath) {
+    std::vector<std::pair<int, double>> peaks;
+    std::ifstream in(logPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t at = line.find("memory: frame ");
+        if (at == std::string::npos) continue;
+        int frame = 0;
+        double mib = 0;
+        if (std::sscanf(line.c_str() + at, "memory: frame %d, peak resident %lf MiB", &frame, &mib) == 2)
+            peaks.emplace_back(frame, mib);
+    }
+    return peaks;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,20 +171,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_soak: cannot read the showcase tour\n");
         return 2;
     }
-    if (frames < length) frames = length;
+    if (frames < 2 * length) frames = 2 * length;
     char dir[] = "/tmp/elf-soak-XXXXXX";
     if (!mkdtemp(dir)) return 2;
     std::string base = dir;
-    long first = runPlayer(writeTimeline(tour, length, length, base + "/first.timeline"), base + "/w1");
-    const int two = std::min(frames, 2 * length);
-    long second = runPlayer(writeTimeline(tour, length, two, base + "/second.timeline"), base + "/w3");
-    long all = runPlayer(writeTimeline(tour, length, frames, base + "/all.timeline"), base + "/w2");
+    std::string timeline = writeTimeline(tour, length, frames, base + "/soak.timeline");
+    long kernelPeak = runPlayer(timeline, base + "/writable", base + "/soak.log");
+    std::vector<std::pair<int, double>> peaks = loggedPeaks(base + "/soak.log");
     std::string clean = "rm -rf '" + base + "'";
     if (std::system(clean.c_str()) != 0) std::fprintf(stderr, "bench_soak: %s left behind\n", dir);
-    if (first < 0 || second < 0 || all < 0) return 1;
+    if (kernelPeak < 0) return 1;
+    auto at = [&](int frame) {
+        for (auto& p : peaks)
+            if (p.first == frame) return p.second;
+        return -1.0;
+    };
+    double first = at(length), second = at(2 * length), end = at(frames);
+    if (first < 0 || second < 0 || end < 0) {
+        std::fprintf(stderr, "bench_soak: the player logged no peak at frames %d, %d and %d\n", length, 2 * length,
+                     frames);
+        return 1;
+    }
     std::printf("bench_soak: peak RSS %.1f MiB after the first tour (%d frames), %.1f MiB after %d frames: "
-                "growth %.2f MiB (target at most 1 MiB); %.1f MiB after two tours (%d frames), %.2f MiB from there\n",
-                first / 1024.0, length, all / 1024.0, frames, (all - first) / 1024.0, second / 1024.0, two,
-                (all - second) / 1024.0);
+                "growth %.2f MiB (target at most 1 MiB); %.1f MiB after two tours (%d frames), %.2f MiB from there "
+                "(one run; the kernel's peak for it %.1f MiB)\n",
+                first, length, end, frames, end - first, second, 2 * length, end - second, kernelPeak / 1024.0);
     return 0;
 }

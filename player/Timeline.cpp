@@ -126,6 +126,9 @@ bool parseTimeline(const std::string& content, std::vector<TimelineEvent>& event
             e.kind = event == "background" ? TimelineEvent::Kind::Background
                      : event == "foreground" ? TimelineEvent::Kind::Foreground
                                              : TimelineEvent::Kind::Quit;
+        } else if (event == "memory") {
+            if (!a.empty()) return fail("memory takes no arguments");
+            e.kind = TimelineEvent::Kind::Memory;
         } else if (event == "screenshot") {
             if (a.size() != 1) return fail("screenshot needs one PATH");
             e.kind = TimelineEvent::Kind::Screenshot;
@@ -161,6 +164,7 @@ std::string formatEvent(const TimelineEvent& e) {
     case TimelineEvent::Kind::Background: out << "background"; break;
     case TimelineEvent::Kind::Foreground: out << "foreground"; break;
     case TimelineEvent::Kind::Screenshot: out << "screenshot " << e.text; break;
+    case TimelineEvent::Kind::Memory: out << "memory"; break;
     case TimelineEvent::Kind::Quit: out << "quit"; break;
     }
     return out.str();

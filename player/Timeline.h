@@ -6,7 +6,7 @@ namespace player {
 
 // One line of an input timeline: "FRAME EVENT ..." fired at the start of FRAME (from 1).
 struct TimelineEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Text, ImeText, ImeBackspace, ImeEnter, KeyBack, Background, Foreground, Screenshot, Quit };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Text, ImeText, ImeBackspace, ImeEnter, KeyBack, Background, Foreground, Screenshot, Memory, Quit };
     int frame = 0;
     Kind kind = Kind::Quit;
     int id = 0;        // touch id

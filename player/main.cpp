@@ -5,6 +5,7 @@
 #include "engine/input/IMEDispatcher.h"
 #include "WindowLifecycle.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/view/GLView.h"
@@ -201,6 +202,10 @@ int main(int argc, char** argv) {
             case TimelineEvent::Kind::Background: enterBackground(); break;
             case TimelineEvent::Kind::Foreground: enterForeground(); break;
             case TimelineEvent::Kind::Screenshot: saveScreenshot(view.get(), e.text); break;
+            case TimelineEvent::Kind::Memory:
+                log("memory: frame %d, peak resident %.2f MiB, resident %.2f MiB", frame,
+                    memory::peakResidentBytes() / 1048576.0, memory::residentBytes() / 1048576.0);
+                break;
             case TimelineEvent::Kind::Quit: quit = true; break;
             }
         }

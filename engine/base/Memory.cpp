@@ -25,5 +25,20 @@ std::size_t residentBytes() {
     return bytes;
 }
 
+std::size_t peakResidentBytes() {
+    std::size_t bytes = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned long kib = 0;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lu kB", &kib) == 1) {
+                bytes = static_cast<std::size_t>(kib) * 1024;
+                break;
+            }
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 } // namespace memory
 } // namespace engine

@@ -12,8 +12,10 @@ namespace memory {
 // Costs a walk of the free blocks: call it at a scene switch, not every frame.
 void returnFreedPages();
 
-// Bytes of resident memory of this process, 0 where the system does not say.
+// Bytes of resident memory of this process now, and the most it has had;
+// 0 where the system does not say.
 std::size_t residentBytes();
+std::size_t peakResidentBytes();
 
 } // namespace memory
 } // namespace engine

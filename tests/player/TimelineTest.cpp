@@ -19,11 +19,12 @@ TEST(Timeline, ParsesEveryEventAndSortsByFrame) {
         "7 background\n"
         "8 foreground\n"
         "9 screenshot out/shot.png\n"
-        "10 quit\n";
+        "10 memory\n"
+        "11 quit\n";
     std::vector<TimelineEvent> ev;
     std::string err;
     ASSERT_TRUE(parseTimeline(text, ev, err)) << err;
-    ASSERT_EQ(ev.size(), 10u);
+    ASSERT_EQ(ev.size(), 11u);
     EXPECT_EQ(ev[0].kind, K::TouchCancelled);
     EXPECT_EQ(ev[0].frame, 2);
     EXPECT_EQ(ev[1].kind, K::TouchBegan);
@@ -34,7 +35,8 @@ TEST(Timeline, ParsesEveryEventAndSortsByFrame) {
     EXPECT_EQ(ev[4].text, "Hello #1 world  ");
     EXPECT_EQ(ev[5].kind, K::KeyBack);
     EXPECT_EQ(ev[8].text, "out/shot.png");
-    EXPECT_EQ(ev[9].kind, K::Quit);
+    EXPECT_EQ(ev[9].kind, K::Memory);
+    EXPECT_EQ(ev[10].kind, K::Quit);
     // Every event prints back to a line that parses to the same event.
     for (auto& e : ev) {
         std::vector<TimelineEvent> again;
@@ -78,6 +80,7 @@ TEST(Timeline, MalformedLinesNameTheirLine) {
         {"1 key home", "1: only \"key back\" is known"},
         {"1 quit now", "1: quit takes no arguments"},
         {"1 screenshot", "1: screenshot needs one PATH"},
+        {"1 memory now", "1: memory takes no arguments"},
         {"\n\n3 jump", "3: unknown event \"jump\""},
         {"4", "1: event expected"},
     };
