@@ -51,6 +51,29 @@
 // shipped 2.8-3.4 MiB (0.3-1.5 MiB after two tours); malloc_trim every 25
 // frames does not stop the creep: glibc's fragmentation under the driver's
 // allocations.
+// Later (figures from one run each):
+// - A replaced scene's freed pages now go back to the system at the end of the
+//   frame (Director, engine/base/Memory.*): the first tour's peak 157.0-157.6 ->
+//   154.4-154.8 MiB, and it moves less from run to run. The script state's
+//   memory sits in chunks of its own (engine/script/ScriptHeap.*), out of the
+//   heap the nodes and the driver share.
+// - Where the peak is reached, each tour: the end of the lists screen (its 1,000
+//   rows, each with a label texture, still alive while the menu is built for the
+//   way back). heaptrack at that frame in the first and the second tour (two
+//   runs stopped there, diffed): the blocks in use differ by 0.1-0.4 MB, of
+//   which the driver's per-draw blocks are most; yet the peak is 1-1.5 MB
+//   higher the second time. The rest is placement: the rows land in the holes
+//   the first tour left, among blocks that live on, instead of on fresh heap.
+//   The same tour with 100 rows grows 0.3-0.9 MiB; with 1,000 rows and 20
+//   labels (no textures for the rest) 1.3-1.4 MiB.
+// - The driver allocates on our thread's heap as it draws: 64 KiB binning
+//   blocks, up to 75 in a frame of the dials screen, freed after rasterising;
+//   1 MiB upload buffers for client-side vertex arrays (lines, polygons, colour
+//   layers), replaced when full; shader variants compiled on first use (43 in
+//   the first tour, 2 of them on the dials screen). Pinning the mmap threshold
+//   at 128 KiB, one arena, or no trim threshold: 0.5-2.2 MiB, within the noise;
+//   at 64 KiB or less the binning blocks are mapped and unmapped every frame and
+//   a run slows to a crawl.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
