@@ -33,6 +33,8 @@
 // - The Lua heap: the collector lets it reach twice what is live before a
 //   cycle ends; the showcase now collects in full at each screen switch
 //   (about 3 MiB less growth over the run).
+// - The grid effects' two kept window textures (4.8 MB at 960x640) were held
+//   for good; they now go with a purge of unused textures and a new window size.
 // What is left is not ours to free. At the end of tours 1 to 5, after a full
 // collection: live handlers 14, 14, 14, 14, 14; live Refs 253 each time; GL
 // textures 48, programs 7, frame buffers 0 each time; heap in use 29.27, 29.55,

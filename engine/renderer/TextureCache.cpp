@@ -2,11 +2,29 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 
 static TextureCache* sTextureCache = nullptr;
+
+namespace {
+// Outlives the cache itself (purgeSharedTextureCache): holders register once.
+std::vector<void (*)()>& purgeListeners() {
+    static auto* listeners = new std::vector<void (*)()>();
+    return *listeners;
+}
+void notifyPurgeListeners() {
+    std::vector<void (*)()> copy = purgeListeners(); // a listener may add another
+    for (auto fn : copy) fn();
+}
+} // namespace
+
+void TextureCache::addPurgeListener(void (*listener)()) {
+    auto& l = purgeListeners();
+    if (listener && std::find(l.begin(), l.end(), listener) == l.end()) l.push_back(listener);
+}
 
 TextureCache* TextureCache::getInstance() {
     if (!sTextureCache) sTextureCache = new TextureCache();
@@ -78,9 +96,13 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+    notifyPurgeListeners();
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    notifyPurgeListeners();
+}
 
 std::string TextureCache::dumpCachedTextureInfo() const {
     std::string out;

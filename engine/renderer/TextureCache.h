@@ -21,8 +21,13 @@ public:
     Texture2D* textureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
+    // Also tells the holders of kept textures (addPurgeListener) to let theirs go.
     void removeUnusedTextures();
     void removeAllTextures();
+    // Holders of textures kept outside the cache for reuse: they drop them
+    // whenever the cache drops its unused ones, which is what a low-memory
+    // purge does. A listener is added once however often it is passed.
+    static void addPurgeListener(void (*listener)());
     size_t count() const { return _textures.size(); }
     std::string dumpCachedTextureInfo() const;
 

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/StatsOverlay.h"
+#include "engine/scene/transitions/Grid.h"
 #include <algorithm>
 
 namespace engine {
@@ -54,6 +55,7 @@ void Director::setOpenGLView(GLView* view) {
     _view = view;
     view->setTouchDelegate(_touchDispatcher.get());
     _winSizeInPoints = view->getDesignResolutionSize();
+    windowSizeTaken();
     gl::invalidateStateCache();
     Renderer::getInstance()->contextChanged();
     setAlphaBlending(true);
@@ -65,7 +67,17 @@ void Director::setOpenGLView(GLView* view) {
 void Director::reshapeProjection() {
     if (!_view) return;
     _winSizeInPoints = _view->getDesignResolutionSize();
+    windowSizeTaken();
     setProjection(_projection);
+}
+
+// Window-sized textures kept for grid effects fit the old size only: 2 x 2.4 MB
+// at 960x640 held for nothing.
+void Director::windowSizeTaken() {
+    Size px = _view->getViewPortRect().size;
+    if (px.width == _viewPixels.width && px.height == _viewPixels.height) return;
+    _viewPixels = px;
+    Grabber::releaseWindowTextures();
 }
 
 Size Director::getWinSizeInPixels() const {

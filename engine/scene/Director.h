@@ -126,6 +126,9 @@ private:
 
     GLView* _view = nullptr; // owned by the host
     Size _winSizeInPoints;
+    // The window's size in view pixels the last time the view was taken in.
+    Size _viewPixels;
+    void windowSizeTaken();
     float _contentScaleFactor = 1.0f;
     RefPtr<Scheduler> _scheduler;
     RefPtr<ActionManager> _actionManager;

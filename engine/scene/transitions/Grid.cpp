@@ -7,6 +7,7 @@
 #include "engine/renderer/ShaderCache.h"
 #include "engine/renderer/ShaderProgram.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 #include <cmath>
 #include <cstring>
@@ -20,10 +21,15 @@ namespace {
 constexpr size_t kWindowTexturesKept = 2;
 // Never destroyed: the textures are the GL context's, which lives as long.
 std::vector<RefPtr<Texture2D>>& windowTexturePool() {
-    static auto* pool = new std::vector<RefPtr<Texture2D>>();
+    static auto* pool = [] {
+        TextureCache::addPurgeListener(&Grabber::releaseWindowTextures);
+        return new std::vector<RefPtr<Texture2D>>();
+    }();
     return *pool;
 }
 } // namespace
+
+void Grabber::releaseWindowTextures() { windowTexturePool().clear(); }
 
 Grabber* Grabber::create(Texture2D* texture) {
     auto* g = new Grabber();

@@ -29,6 +29,10 @@ public:
     // effect after another makes no new texture; the content is not kept
     // (beforeRender clears it).
     static Texture2D* createWindowTexture();
+    // Lets go of the kept window textures (two window-sized textures): on a
+    // purge of unused textures and when the window changes size. A grid still
+    // drawing into one keeps it until it is done.
+    static void releaseWindowTextures();
 
 private:
     Grabber() = default;

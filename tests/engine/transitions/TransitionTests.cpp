@@ -14,6 +14,8 @@
 #include "engine/scene/transitions/TransitionZoom.h"
 #include "engine/scene/transitions/Grid.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/view/GLView.h"
 #include <set>
 #include <cstdlib>
 #include <functional>
@@ -360,6 +362,53 @@ TEST_F(TransitionTest, WindowTexturesFollowTheWindowSize) {
     EXPECT_EQ(after->getContentSizeInPixels().height, 240);
     after = nullptr;
     PoolManager::getInstance()->getCurrentPool()->clear();
+    useFrame(480, 320);
+}
+
+// The two kept window textures (2 x 2.4 MB at 960x640) go back to the driver
+// on a purge of unused textures, as a low-memory device does at every switch,
+// and when the window changes size; one a grid still holds lives until it is
+// let go and is not taken back. The same size given again keeps them.
+TEST_F(TransitionTest, KeptWindowTexturesAreDroppedOnPurgeAndNewWindowSize) {
+    auto drain = [] { PoolManager::getInstance()->getCurrentPool()->clear(); };
+    struct Case {
+        const char* what;
+        std::function<void()> drop;
+    };
+    const Case cases[] = {
+        {"unused textures purged", [] { TextureCache::getInstance()->removeUnusedTextures(); }},
+        {"all textures purged", [] { TextureCache::getInstance()->removeAllTextures(); }},
+        {"new frame size", [this] { useFrame(320, 240); }},
+        {"new design size",
+         [this] {
+             view()->setDesignResolutionSize(240, 240, ResolutionPolicy::ShowAll); // 320x320 of the frame
+             director()->reshapeProjection();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useFrame(480, 320);
+        RefPtr<Texture2D> held(Grabber::createWindowTexture());
+        RefPtr<Texture2D> idle(Grabber::createWindowTexture());
+        ASSERT_TRUE(held && idle);
+        const GLuint heldName = held->getName(), idleName = idle->getName();
+        idle = nullptr;
+        drain();
+
+        useFrame(480, 320);
+        RefPtr<Texture2D> same(Grabber::createWindowTexture());
+        ASSERT_TRUE(same);
+        EXPECT_EQ(same->getName(), idleName);
+        same = nullptr;
+        drain();
+
+        c.drop();
+        EXPECT_FALSE(glIsTexture(idleName));
+        EXPECT_TRUE(glIsTexture(heldName));
+        held = nullptr;
+        drain();
+        EXPECT_FALSE(glIsTexture(heldName));
+    }
     useFrame(480, 320);
 }
 
