@@ -67,7 +67,20 @@
 //   higher the second time. The rest is placement: the rows land in the holes
 //   the first tour left, among blocks that live on, instead of on fresh heap.
 //   The same tour with 100 rows grows 0.3-0.9 MiB; with 1,000 rows and 20
-//   labels (no textures for the rest) 1.3-1.4 MiB.
+//   labels (no textures for the rest) 1.3-1.4 MiB. At the frame the rows are
+//   built (3,070 and 7,670) the difference is 0.69 MB, most of it the script
+//   state's big tables (the boxes and collectable lists keyed by object, whose
+//   slot arrays Lua grows and never shrinks) taking their next size.
+// - The network and gestures screens' few KB a visit of heap in use: glibc's
+//   per-thread caches of freed blocks (7 a size, ~35 threads, mostly the
+//   driver's) filling, counted as in use; with them off
+//   (GLIBC_TUNABLES=glibc.malloc.tcache_count=0) ten visits change the heap by
+//   under 200 B, and the whole tour's heap in use after tours 2-5 is level
+//   within 4 KB. Objects, handlers, the Lua heap, files and threads are level
+//   from the second visit.
+// - Tried and dropped, no change within the noise: engine objects (every Ref)
+//   from size classes of their own; the script heap's classes up to 64 KiB;
+//   giving pages back every 5 or 30 frames instead of at scene switches.
 // - The driver allocates on our thread's heap as it draws: 64 KiB binning
 //   blocks, up to 75 in a frame of the dials screen, freed after rasterising;
 //   1 MiB upload buffers for client-side vertex arrays (lines, polygons, colour
