@@ -74,6 +74,7 @@ TEST_F(EffectNodeTest, BlinkTintsThroughDestinationAlphaAndRestoresItsBlend) {
     EXPECT_EQ(n->getBlendFunc().dst, unsigned(GL_ONE_MINUS_SRC_ALPHA));
     Color4F c = n->getBlinkColor();
     c.g = 1; // a copy
+    EXPECT_EQ(c.g, 1);
     EXPECT_EQ(n->getBlinkColor().g, 0);
 
     n->setBlinkType(7); // anything but Blink draws plainly
