@@ -1,4 +1,7 @@
 #include "Extends/converter/AbstractXMLDataConverter.h"
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include "engine/base/Log.h"
 
 #include <cstdio>
@@ -46,8 +49,11 @@ const char* AbstractXMLDataConverter::readAttrString(const TiXmlElement* element
 float AbstractXMLDataConverter::readAttrFloat(const TiXmlElement* element, const char* name) {
     if (!element || !name) return 0;
     observe(element, name);
-    double value = 0;
-    if (element->QueryDoubleAttribute(name, &value) != TIXML_SUCCESS) {
+    // strtod reads what the parser's own query would ("%lf"), without a scanf per attribute.
+    const char* text = element->Attribute(name);
+    char* end = nullptr;
+    double value = text ? std::strtod(text, &end) : 0;
+    if (!text || end == text) {
         engine::log("no attr %s on read Float!", name);
         return 0;
     }
@@ -57,12 +63,20 @@ float AbstractXMLDataConverter::readAttrFloat(const TiXmlElement* element, const
 int AbstractXMLDataConverter::readAttrInt(const TiXmlElement* element, const char* name) {
     if (!element || !name) return 0;
     observe(element, name);
-    int value = 0;
-    switch (element->QueryIntAttribute(name, &value)) {
-    case TIXML_SUCCESS: return value;
-    case TIXML_WRONG_TYPE: engine::log("Wrong Type %s on read Int!", name); return 0;
-    default: engine::log("no attr %s on read Int!", name); return 0;
+    const char* text = element->Attribute(name);
+    if (!text) {
+        engine::log("no attr %s on read Int!", name);
+        return 0;
     }
+    // A leading whole number, as the parser's own query ("%d") reads it; out of
+    // range it stops at the nearest int.
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text) {
+        engine::log("Wrong Type %s on read Int!", name);
+        return 0;
+    }
+    return static_cast<int>(std::max<long>(INT_MIN, std::min<long>(INT_MAX, value)));
 }
 
 bool AbstractXMLDataConverter::readAttrBoolean(const TiXmlElement* element, const char* name) {
@@ -76,16 +90,41 @@ bool AbstractXMLDataConverter::readAttrBoolean(const TiXmlElement* element, cons
     return value && std::strcmp(value, "true") == 0 ? true : defaultValue;
 }
 
+namespace {
+
+// Reads up to n numbers separated by commas, as "%f,%f,..." would: blanks may
+// come before a number, not before a comma; the values before the first that
+// does not read are set, the rest keep theirs.
+void readNumberList(const char* text, float* const* out, int n) {
+    const char* p = text;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            if (*p != ',') return;
+            ++p;
+        }
+        char* end = nullptr;
+        float v = std::strtof(p, &end);
+        if (end == p) return;
+        *out[i] = v;
+        p = end;
+    }
+}
+
+} // namespace
+
 void AbstractXMLDataConverter::readAttrSize(const TiXmlElement* element, const char* name, engine::Size& size) {
-    std::sscanf(readAttrString(element, name), "%f,%f", &size.width, &size.height);
+    float* out[] = {&size.width, &size.height};
+    readNumberList(readAttrString(element, name), out, 2);
 }
 
 void AbstractXMLDataConverter::readAttrPoint(const TiXmlElement* element, const char* name, engine::Point& point) {
-    std::sscanf(readAttrString(element, name), "%f,%f", &point.x, &point.y);
+    float* out[] = {&point.x, &point.y};
+    readNumberList(readAttrString(element, name), out, 2);
 }
 
 void AbstractXMLDataConverter::readAttrColor(const TiXmlElement* element, const char* name, float rgba[4]) {
-    std::sscanf(readAttrString(element, name), "%f,%f,%f,%f", &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+    float* out[] = {&rgba[0], &rgba[1], &rgba[2], &rgba[3]};
+    readNumberList(readAttrString(element, name), out, 4);
 }
 
 void AbstractXMLDataConverter::readAttrPointArray(const TiXmlElement* element, const char* name,

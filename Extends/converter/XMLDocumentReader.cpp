@@ -19,13 +19,19 @@ using engine::xmltext::prepare;
 std::string XMLDocumentReader::normalizeLineEnds(const char* data, size_t len) {
     std::string text;
     text.reserve(len);
-    for (size_t i = 0; i < len; ++i) {
-        if (data[i] == '\r') {
-            text += '\n';
-            if (i + 1 < len && data[i + 1] == '\n') ++i;
-        } else {
-            text += data[i];
+    const char* p = data;
+    const char* end = data + len;
+    while (p < end) {
+        // Whole runs between carriage returns are copied at once.
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        if (!cr) {
+            text.append(p, size_t(end - p));
+            break;
         }
+        text.append(p, size_t(cr - p));
+        text += '\n';
+        p = cr + 1;
+        if (p < end && *p == '\n') ++p;
     }
     return text;
 }

@@ -71,11 +71,14 @@ Prepared prepare(const std::string& in, int limit) {
     int depth = 0;
     bool sawElement = false;
     while (i < n) {
-        char c = in[i];
-        if (c != '<') {
-            if (!std::isspace(static_cast<unsigned char>(c))) out.blank = false;
-            out.text += c;
-            ++i;
+        if (in[i] != '<') {
+            // Text up to the next markup, copied as one run.
+            const void* lt = std::memchr(in.data() + i, '<', n - i);
+            const size_t next = lt ? size_t(static_cast<const char*>(lt) - in.data()) : n;
+            for (size_t k = i; out.blank && k < next; ++k)
+                if (!std::isspace(static_cast<unsigned char>(in[k]))) out.blank = false;
+            out.text.append(in, i, next - i);
+            i = next;
             continue;
         }
         out.blank = false;
@@ -100,21 +103,23 @@ Prepared prepare(const std::string& in, int limit) {
             sawElement = true;
             char quote = 0;
             size_t k = i;
+            size_t run = k; // start of the bytes not yet copied
             for (; k < n; ++k) {
                 char q = in[k];
                 if (quote) {
                     if (q == quote) quote = 0;
                     if (q == '>') {
+                        out.text.append(in, run, k - run);
                         out.text += "&gt;";
-                        continue;
+                        run = k + 1;
                     }
                 } else if (q == '"' || q == '\'') {
                     quote = q;
                 } else if (q == '>') {
                     break;
                 }
-                out.text += q;
             }
+            out.text.append(in, run, k - run);
             if (k < n) {
                 out.text += '>';
                 if (in[k - 1] != '/' && ++depth > limit) {
