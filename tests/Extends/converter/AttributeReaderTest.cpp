@@ -38,6 +38,12 @@ TEST(AttributeReaders, MissingAndMalformedNumbersReadAsZeroWithTheirLogLines) {
     EXPECT_FLOAT_EQ(Reader::readAttrFloat(e.get(), "F"), 2.5f);
     EXPECT_EQ(Reader::readAttrInt(e.get(), "I"), 7);
     EXPECT_STREQ(Reader::readAttrString(e.get(), "S"), "text");
+    // A leading number is read, the rest ignored; out of range an int stops at its limit.
+    auto lead = element(R"(<e I=" 12px" F="-1.5e1s" Big="99999999999" Small="-99999999999"/>)");
+    EXPECT_EQ(Reader::readAttrInt(lead.get(), "I"), 12);
+    EXPECT_FLOAT_EQ(Reader::readAttrFloat(lead.get(), "F"), -15.0f);
+    EXPECT_EQ(Reader::readAttrInt(lead.get(), "Big"), 2147483647);
+    EXPECT_EQ(Reader::readAttrInt(lead.get(), "Small"), -2147483647 - 1);
     EXPECT_TRUE(log.lines.empty());
 
     EXPECT_EQ(Reader::readAttrFloat(e.get(), "Fx"), 0);
