@@ -1,10 +1,10 @@
 #include "Extends/converter/AbstractXMLDataConverter.h"
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <tinyxml.h>

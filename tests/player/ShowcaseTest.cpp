@@ -29,6 +29,16 @@ int runPlayer(const std::string& args, std::string* output = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Replays tests/player/TIMELINE on the showcase for `frames` frames, with its
+// writable folder under the output folder; `extra` goes before the game.
+int replayShowcase(const std::string& timeline, int frames, const std::string& writable, std::string* output,
+                   const std::string& extra = "") {
+    return runPlayer("--headless --plain-scripts --frames " + std::to_string(frames) + " --writable " + outDir() + "/" +
+                         writable + " --input " ELF_SOURCE_DIR "/tests/player/" + timeline + " " + extra +
+                         " " ELF_SOURCE_DIR "/samples/showcase",
+                     output);
+}
+
 } // namespace
 
 TEST(Showcase, FirstScreenMatchesGolden) {
@@ -54,10 +64,7 @@ static void expectScreenMatches(const char* timeline, const char* golden, int fr
     // Screens that show what the settings keep start from none.
     if (freshSettings) std::filesystem::remove_all(outDir() + "/writable-" + golden);
     std::string out;
-    int rc = runPlayer("--headless --plain-scripts --frames " + std::to_string(frames) + " --writable " + outDir() +
-                           "/writable-" + golden + " --screenshot " + shot +
-                           " --input " ELF_SOURCE_DIR "/tests/player/" + timeline + " " ELF_SOURCE_DIR "/samples/showcase",
-                       &out);
+    int rc = replayShowcase(timeline, frames, std::string("writable-") + golden, &out, "--screenshot " + shot);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_EQ(out.find("[LUA ERROR]"), std::string::npos) << out;
     RefPtr<Image> img(autoreleased(new Image()));
@@ -73,10 +80,7 @@ TEST(Showcase, FrameworkScreenMatchesGolden) {
 // A screen built twice sets what the resource map keeps only once.
 TEST(Showcase, FrameworkScreenOpensAgainOnASecondVisit) {
     std::string out;
-    int rc = runPlayer("--headless --plain-scripts --frames 190 --writable " + outDir() +
-                           "/writable --input " ELF_SOURCE_DIR "/tests/player/showcase_framework_twice.timeline " ELF_SOURCE_DIR
-                           "/samples/showcase",
-                       &out);
+    int rc = replayShowcase("showcase_framework_twice.timeline", 190, "writable", &out);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_EQ(out.find("[LUA ERROR]"), std::string::npos) << out;
     size_t first = out.find("[showcase] tapped");
@@ -142,9 +146,7 @@ TEST(Showcase, LabelsScreenWithItsLinkHeldMatchesGolden) {
 // Either line of a link runs the action the script set for its tag.
 TEST(Showcase, TapsOnBothLinesOfALinkRunItsAction) {
     std::string out;
-    int rc = runPlayer("--headless --plain-scripts --frames 70 --writable " + outDir() + "/writable-link --input " ELF_SOURCE_DIR
-                       "/tests/player/showcase_link_tap.timeline " ELF_SOURCE_DIR "/samples/showcase",
-                       &out);
+    int rc = replayShowcase("showcase_link_tap.timeline", 70, "writable-link", &out);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("[showcase] link tapped 1"), std::string::npos) << out;
     EXPECT_NE(out.find("[showcase] link tapped 2"), std::string::npos) << out;
@@ -177,9 +179,7 @@ TEST(Showcase, LayoutScreenMatchesGolden) { expectScreenMatches("showcase_layout
 
 TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
     std::string out;
-    int rc = runPlayer("--headless --plain-scripts --frames 90 --writable " + outDir() + "/writable --input " ELF_SOURCE_DIR
-                       "/tests/player/showcase_menu_tap.timeline " ELF_SOURCE_DIR "/samples/showcase",
-                       &out);
+    int rc = replayShowcase("showcase_menu_tap.timeline", 90, "writable", &out);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("[showcase] tapped"), std::string::npos) << out;
     EXPECT_NE(out.find("[Lua]:load script/showcase/sprites.lua."), std::string::npos) << out;
@@ -187,10 +187,7 @@ TEST(Showcase, ATapOnAMenuButtonOpensItsScreen) {
 
 TEST(Showcase, TapsLandOnTheDesignAreaOfALetterboxedWindow) {
     std::string out;
-    int rc = runPlayer("--headless --plain-scripts --size 1280x720 --frames 60 --writable " + outDir() +
-                           "/writable-wide --input " ELF_SOURCE_DIR "/tests/player/showcase_wide_tap.timeline " ELF_SOURCE_DIR
-                           "/samples/showcase",
-                       &out);
+    int rc = replayShowcase("showcase_wide_tap.timeline", 60, "writable-wide", &out, "--size 1280x720");
     ASSERT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("[Lua]:load script/showcase/sprites.lua."), std::string::npos) << out;
 }
