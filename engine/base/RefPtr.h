@@ -16,6 +16,16 @@ public:
     RefPtr(const RefPtr<U>& o) : _p(o.get()) { if (_p) _p->retain(); }
     ~RefPtr() { if (_p) _p->release(); }
 
+    // Takes over the reference a new object starts with, retaining nothing:
+    // the object goes with its last holder, not with the next pool drain.
+    // For scratch objects (a decoded image on its way into a texture) that
+    // would otherwise pile up until the end of the frame.
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r._p = p;
+        return r;
+    }
+
     RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
     RefPtr& operator=(RefPtr&& o) noexcept {
         if (this != &o) { T* old = _p; _p = o._p; o._p = nullptr; if (old) old->release(); }

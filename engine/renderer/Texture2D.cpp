@@ -96,10 +96,16 @@ bool Texture2D::initWithImage(Image* image) {
         log("Texture2D: cannot make a texture from an empty image");
         return false;
     }
-    unsigned int w = static_cast<unsigned int>(image->getWidth());
-    unsigned int h = static_cast<unsigned int>(image->getHeight());
+    return initWithRGBAPixels(image->getData(), static_cast<unsigned int>(image->getWidth()),
+                              static_cast<unsigned int>(image->getHeight()), image->hasPremultipliedAlpha());
+}
+
+bool Texture2D::initWithRGBAPixels(const unsigned char* pixels, unsigned int w, unsigned int h, bool premultiplied) {
+    if (!pixels || w == 0 || h == 0) {
+        log("Texture2D: cannot make a texture from an empty image");
+        return false;
+    }
     unsigned int texW = w, texH = h;
-    const unsigned char* pixels = image->getData();
     std::vector<unsigned char> padded;
     if (!supportsNPOT()) {
         // Without NPOT support the image goes into the corner of a power-of-two texture.
@@ -113,7 +119,7 @@ bool Texture2D::initWithImage(Image* image) {
         }
     }
     if (!initWithData(pixels, PixelFormat::RGBA8888, texW, texH, Size(float(w), float(h)))) return false;
-    _premultiplied = image->hasPremultipliedAlpha();
+    _premultiplied = premultiplied;
     return true;
 }
 

@@ -28,6 +28,9 @@ public:
     bool initWithData(const void* data, PixelFormat format, unsigned int pixelsWide, unsigned int pixelsHigh,
                       const Size& contentSize);
     bool initWithImage(Image* image);
+    // Straight from w x h RGBA pixels (an image's layout), with no image made
+    // for them; the pixels are copied into the texture.
+    bool initWithRGBAPixels(const unsigned char* pixels, unsigned int w, unsigned int h, bool premultiplied);
     // Text drawn with a font definition (sizes in pixels), premultiplied. False,
     // leaving the texture as it was, when there is nothing to draw.
     bool initWithString(const char* text, const FontDefinition& definition);

@@ -41,7 +41,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     auto it = _textures.find(full);
     if (it != _textures.end()) return it->second.get();
-    RefPtr<Image> image(autoreleased(new Image()));
+    RefPtr<Image> image = RefPtr<Image>::adopt(new Image());
     if (!image->initWithImageFile(full)) {
         log("TextureCache: cannot load image %s", path.c_str());
         return nullptr;

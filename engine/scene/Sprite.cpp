@@ -22,7 +22,7 @@ Texture2D* Sprite::whiteTexture() {
     if (t) return t;
     uint8_t px[2 * 2 * 4];
     std::memset(px, 0xff, sizeof px);
-    RefPtr<Image> img(autoreleased(new Image()));
+    RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
     img->initWithRawData(px, 2, 2, true);
     return TextureCache::getInstance()->addUIImage(img, kWhiteTextureKey);
 }

@@ -35,7 +35,7 @@ Texture2D* texture() {
                     uint8_t* p = &px[(size_t(y) * w + size_t(g * kCellW + x)) * 4];
                     p[0] = p[1] = p[2] = p[3] = 255;
                 }
-    RefPtr<Image> img(autoreleased(new Image()));
+    RefPtr<Image> img = RefPtr<Image>::adopt(new Image());
     img->initWithRawData(px.data(), w, h, true);
     sTexture = Texture2D::createWithImage(img);
     if (sTexture) sTexture->setAliasTexParameters();

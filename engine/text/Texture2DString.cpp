@@ -1,10 +1,9 @@
 // Texture2D's text constructors live beside the text renderer they drive.
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
-#include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/text/TextRenderer.h"
+#include <algorithm>
 
 namespace engine {
 
@@ -33,9 +32,10 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& def) {
     }
     TextBitmap bitmap;
     if (!TextRenderer::render(text, style, bitmap)) return false;
-    RefPtr<Image> image(Image::create());
-    if (!image->initWithRawData(bitmap.pixels.data(), bitmap.width, bitmap.height, true)) return false;
-    return initWithImage(image.get());
+    // The bitmap goes to the texture as it is: an image copy of it would stay
+    // until the end of the frame, a whole label's pixels for every label made.
+    return initWithRGBAPixels(bitmap.pixels.data(), unsigned(std::max(bitmap.width, 0)),
+                              unsigned(std::max(bitmap.height, 0)), true);
 }
 
 bool Texture2D::initWithString(const char* text, const char* fontName, float fontSize, const Size& dimensions,

@@ -166,4 +166,17 @@ TEST(RefPtr, CopyRetainsAndMoveTransfers) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST_F(PoolTest, AdoptTakesTheCreatorsReferenceWithoutThePool) {
+    auto* p = new Probe(&deaths);
+    {
+        RefPtr<Probe> a = RefPtr<Probe>::adopt(p);
+        EXPECT_EQ(p->retainCount(), 1u);
+        RefPtr<Probe> b(a);
+        EXPECT_EQ(p->retainCount(), 2u);
+    }
+    EXPECT_EQ(deaths, 1); // gone with its last holder, before any drain
+    pool.clear();
+    EXPECT_EQ(deaths, 1);
+}
+
 } // namespace

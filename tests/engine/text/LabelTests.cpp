@@ -1,13 +1,16 @@
 #include "GLFixture.h"
 #include "Golden.h"
 #include "LogCapture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include <cmath>
+#include <string>
 
 using namespace engine;
 using namespace testing_support;
@@ -100,6 +103,24 @@ TEST_F(LabelTest, UnchangedValuesAndEmptyStringsDoNotRender) {
     EXPECT_EQ(empty->getRenderCount(), renders);
     EXPECT_EQ(empty->getFontSize(), 30);
     EXPECT_EQ(empty->getContentSize().width, 0);
+}
+
+// A label's pixels go straight into its texture: no scratch image is left in
+// the autorelease pool until the end of the frame (a screen making a thousand
+// labels in one frame held a thousand copies of their pixels).
+TEST_F(LabelTest, TextAndImageTexturesLeaveNoScratchObjectsForThePool) {
+    RefPtr<Texture2D> warm = RefPtr<Texture2D>::adopt(new Texture2D()); // the font's first use keeps objects
+    ASSERT_TRUE(warm->initWithString("no copy", "DejaVu Sans", 20));
+    const long before = Ref::liveObjectCount();
+    RefPtr<Texture2D> text = RefPtr<Texture2D>::adopt(new Texture2D());
+    ASSERT_TRUE(text->initWithString("no copy", "DejaVu Sans", 20));
+    EXPECT_GT(text->getPixelsWide(), 0u);
+    EXPECT_EQ(Ref::liveObjectCount(), before + 1);
+
+    Texture2D* image = TextureCache::getInstance()->addImage(std::string(ELF_SOURCE_DIR) + "/samples/showcase/images/background.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Ref::liveObjectCount(), before + 2);
+    TextureCache::getInstance()->removeTexture(image);
 }
 
 TEST_F(LabelTest, NullStringIsRefusedAndKeepsTheText) {

@@ -5,7 +5,7 @@
 namespace elf {
 
 bool Texture2D_poollabel::initWithPoolString(const char* text, const _FontDefinition& definition) {
-    engine::RefPtr<Image_poollabel> image(engine::autoreleased(new Image_poollabel()));
+    auto image = engine::RefPtr<Image_poollabel>::adopt(new Image_poollabel());
     if (!image->initWithPoolStringShadowStroke(text, definition)) return false;
     return initWithImage(image.get());
 }

@@ -17,7 +17,7 @@ bool Texture2D_richlabel::initWithRichString(const char* text, const _FontDefini
     const float noShadow[4] = {0, 0, 0, 0.3f}, noStroke[4] = {0, 0, 0, 0};
     const float* sc = shadow ? d.m_shadowColor : noShadow;
     const float* kc = stroke ? d.m_strokeColor : noStroke;
-    engine::RefPtr<Image_richlabel> image(engine::autoreleased(new Image_richlabel()));
+    auto image = engine::RefPtr<Image_richlabel>::adopt(new Image_richlabel());
     const bool ok = image->initWithRichStringShadowStroke(
         text, int(d.m_dimensions.width), int(d.m_dimensions.height), align, d.m_fontName.c_str(), int(d.m_fontSize),
         d.m_fontFillColor[0], d.m_fontFillColor[1], d.m_fontFillColor[2], d.m_fontFillColor[3], shadow,
