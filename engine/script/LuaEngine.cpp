@@ -38,7 +38,26 @@ const char* const kLastTraceback = "elf.last_traceback";
 
 // Shared by every state so that ids are never reused within the process.
 int sNextHandler = 1;
+
+// Object ids key the two object tables. An id goes back to the free list when
+// its object leaves the mapping (the object forgets it then, so no holder is
+// left) and is handed out again first: ids stay small and dense, and the
+// tables keep their entries in their array part (a 16-byte slot each instead
+// of a 40-byte hash node, and no rehash as ever larger ids arrive) however
+// long a game runs. Ids still held by objects of a closed state are never
+// freed, so they cannot be handed out twice.
 int sNextObjectId = 1;
+std::vector<int>& freeObjectIds() {
+    static auto* ids = new std::vector<int>; // outlives objects destroyed at exit
+    return *ids;
+}
+int takeObjectId() {
+    std::vector<int>& ids = freeObjectIds();
+    if (ids.empty()) return sNextObjectId++;
+    int id = ids.back();
+    ids.pop_back();
+    return id;
+}
 
 std::vector<lua_CFunction>& stateOpeners() {
     static std::vector<lua_CFunction> openers;
@@ -234,7 +253,7 @@ void pushRefObject(lua_State* L, Ref* object, void* address, const char* type) {
         return;
     }
     pushObjectTable(L);
-    if (object->_scriptRefId == 0) object->_scriptRefId = sNextObjectId++;
+    if (object->_scriptRefId == 0) object->_scriptRefId = takeObjectId();
     lua_rawgeti(L, -1, object->_scriptRefId);
     bool mapped = !lua_isnil(L, -1);
     lua_pop(L, 1);
@@ -616,6 +635,7 @@ void LuaEngine::removeScriptObjectByObject(Ref* object) {
     lua_pushnil(L);
     lua_rawseti(L, -2, object->_scriptRefId);
     lua_settop(L, top);
+    freeObjectIds().push_back(object->_scriptRefId);
     object->_scriptRefId = 0;
 }
 

@@ -3,11 +3,13 @@
 #include "ScriptEval.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/script/ScriptTypes.h"
 #include <tolua++.h>
+#include <vector>
 
 using script_testing::ScriptTest;
 
@@ -197,6 +199,29 @@ TEST_F(ScriptTest, ValueOfADestroyedObjectNoLongerReachesIt) {
     engine->pushObject(other.get(), "CCNode");
     lua_setglobal(L, "m");
     ASSERT_TRUE(run("assert(not rawequal(n, m)) assert(m:getTag() == -1)"));
+}
+
+// The ids of objects gone are handed out again, so the tables keyed by them
+// keep their entries in their array part: round after round of objects made,
+// shown to the script and destroyed, the script heap stays where the first
+// round left it (with ever new ids both tables turned into hash tables of
+// 40-byte nodes, about 180 KB more here).
+TEST_F(ScriptTest, ObjectTablesStayTheSameSizeRoundAfterRound) {
+    auto round = [&] {
+        std::vector<engine::RefPtr<engine::Node>> nodes;
+        for (int i = 0; i < 3000; ++i) {
+            nodes.push_back(engine::RefPtr<engine::Node>::adopt(new engine::Node()));
+            engine->pushObject(nodes.back().get(), "CCNode");
+            lua_pop(L, 1);
+        }
+        nodes.clear();
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return lua_gc(L, LUA_GCCOUNT, 0);
+    };
+    const int first = round();
+    int later = first;
+    for (int r = 0; r < 8; ++r) later = round();
+    EXPECT_LE(later, first + 16) << "KB of script heap after the first round and after nine";
 }
 
 TEST_F(ScriptTest, ObjectsTheScriptOwnsAreCollectedWithTheirHandlers) {
