@@ -2,8 +2,22 @@
 // over and over for 20,000 frames headless through elf-player, in one run.
 // Figure: peak RSS at the end. Anchor: the peak RSS of the same run after its
 // first tour (target: growth after warm-up at most 1 MiB). Also printed: the
-// peak after two tours. The player logs its peak (VmHWM) at the end of each tour
-// (the timeline's "memory" event).
+// peak after two tours. The player logs its peak at the end of each tour (the
+// timeline's "memory" event): the highest resident size at the end of a frame,
+// read every frame. The kernel's high-water mark (VmHWM, ru_maxrss) is printed
+// beside it but is no measure here: the kernel brings it up to date only when
+// memory is unmapped, so it missed the lists screen's peak by up to 1.5 MiB,
+// by a different amount each run, and once read lower at a tour's end than the
+// resident size logged a thousand frames before.
+//
+// The run is made twice: with the driver as it comes (llvmpipe rasterising on
+// its own threads) and with its rasteriser in step with the frame
+// (LP_NUM_THREADS=0). With threads, the frames the driver still has in flight
+// at a frame's end (their binning blocks, 64 KiB each) differ from tour to tour
+// by up to 2 MiB; in step, what grows is what the engine, the scripts and the
+// driver's caches keep. Nine runs with threads, five in step: with threads, growth
+// 1.1-2.9 MiB from the first tour and 0.4-2.1 MiB from the second; in step,
+// 0.58-1.01 MiB and 0.05-0.81 MiB.
 //
 // Earlier this benchmark took each figure from a run of its own (a one-tour run,
 // a two-tour run, the long run) on the grounds that a fixed-step replay repeats
@@ -89,6 +103,24 @@
 //   at 128 KiB, one arena, or no trim threshold: 0.5-2.2 MiB, within the noise;
 //   at 64 KiB or less the binning blocks are mapped and unmapped every frame and
 //   a run slows to a crawl.
+// Later still (peaks sampled each frame, probes at the same frames of each tour;
+// the figures above this point are the kernel's high-water mark):
+// - Each label's pixels were copied into an image that waited for the end of
+//   the frame; the lists screen's 1,000 rows, made in one frame, held 1,000 of
+//   them at once. Now the pixels go straight into the texture and scratch
+//   images go at once: the first tour's peak fell by 5 MiB (155.3 -> 150.1,
+//   sampled each frame).
+// - Script object ids only ever grew, so after the first tour the two tables
+//   keyed by them held their entries as hash nodes (40 bytes, 4,096 of them at
+//   the lists screen) instead of array slots (16 bytes). Ids of objects gone
+//   are now handed out again; the script heap at the lists screen is the same
+//   from the second tour on.
+// - What is left, rasteriser in step: the heap in use at the lists screen's
+//   peak is 0.3-0.5 MiB higher in the second tour, then level. The screens
+//   after the lists screen (flash, text clock, dials, the labels' links) first
+//   fill their caches after the first tour's peak: glyphs (~80 KB), their
+//   script modules, the driver's shader variants; and the heap places the
+//   rows among what the first tour left.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,8 +189,8 @@ std::string writeTimeline(const std::vector<Event>& tour, int length, int frames
 }
 
 // One player run; its log goes to logPath. Returns the kernel's peak resident
-// set of the run in KiB, or -1.
-long runPlayer(const std::string& timeline, const std::string& writable, const std::string& logPath) {
+// set of the run in KiB, or -1. inStep: the driver rasterises on our thread.
+long runPlayer(const std::string& timeline, const std::string& writable, const std::string& logPath, bool inStep) {
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
@@ -168,6 +200,7 @@ long runPlayer(const std::string& timeline, const std::string& writable, const s
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("DISPLAY");
+        if (inStep) setenv("LP_NUM_THREADS", "0", 1);
         std::string game = std::string(ELF_SOURCE_DIR) + "/samples/showcase";
         execl(ELF_PLAYER_PATH, ELF_PLAYER_PATH, "--headless", "--plain-scripts", "--writable", writable.c_str(),
               "--log", logPath.c_str(), "--input", timeline.c_str(), game.c_str(), static_cast<char*>(nullptr));
@@ -214,25 +247,37 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dir)) return 2;
     std::string base = dir;
     std::string timeline = writeTimeline(tour, length, frames, base + "/soak.timeline");
-    long kernelPeak = runPlayer(timeline, base + "/writable", base + "/soak.log");
-    std::vector<std::pair<int, double>> peaks = loggedPeaks(base + "/soak.log");
+    int failed = 0;
+    for (bool inStep : {false, true}) {
+        // Each run on a writable folder and a log of its own: nothing the first
+        // saved reaches the second.
+        const std::string run = inStep ? "/in-step" : "/threads";
+        long kernelPeak = runPlayer(timeline, base + run + "-writable", base + run + ".log", inStep);
+        std::vector<std::pair<int, double>> peaks = loggedPeaks(base + run + ".log");
+        if (kernelPeak < 0) {
+            ++failed;
+            continue;
+        }
+        auto at = [&](int frame) {
+            for (auto& p : peaks)
+                if (p.first == frame) return p.second;
+            return -1.0;
+        };
+        double first = at(length), second = at(2 * length), end = at(frames);
+        if (first < 0 || second < 0 || end < 0) {
+            std::fprintf(stderr, "bench_soak: the player logged no peak at frames %d, %d and %d\n", length,
+                         2 * length, frames);
+            ++failed;
+            continue;
+        }
+        std::printf("bench_soak (%s): peak RSS %.1f MiB after the first tour (%d frames), %.1f MiB after %d frames: "
+                    "growth %.2f MiB (target at most 1 MiB); %.1f MiB after two tours (%d frames), %.2f MiB from "
+                    "there (one run; the kernel's high-water mark for it %.1f MiB)\n",
+                    inStep ? "rasteriser in step" : "driver threads", first, length, end, frames, end - first, second,
+                    2 * length, end - second, kernelPeak / 1024.0);
+    }
     std::string clean = "rm -rf '" + base + "'";
     if (std::system(clean.c_str()) != 0) std::fprintf(stderr, "bench_soak: %s left behind\n", dir);
-    if (kernelPeak < 0) return 1;
-    auto at = [&](int frame) {
-        for (auto& p : peaks)
-            if (p.first == frame) return p.second;
-        return -1.0;
-    };
-    double first = at(length), second = at(2 * length), end = at(frames);
-    if (first < 0 || second < 0 || end < 0) {
-        std::fprintf(stderr, "bench_soak: the player logged no peak at frames %d, %d and %d\n", length, 2 * length,
-                     frames);
-        return 1;
-    }
-    std::printf("bench_soak: peak RSS %.1f MiB after the first tour (%d frames), %.1f MiB after %d frames: "
-                "growth %.2f MiB (target at most 1 MiB); %.1f MiB after two tours (%d frames), %.2f MiB from there "
-                "(one run; the kernel's peak for it %.1f MiB)\n",
-                first, length, end, frames, end - first, second, 2 * length, end - second, kernelPeak / 1024.0);
+    if (failed) return 1;
     return 0;
 }

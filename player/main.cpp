@@ -182,6 +182,11 @@ int main(int argc, char** argv) {
 
     size_t next = 0;
     int frame = 0;
+    // With a memory event in the timeline, the resident size is read at the end
+    // of every frame for the peak it reports.
+    memory::ResidentPeak residentPeak;
+    bool samplePeak = false;
+    for (auto& e : timeline) samplePeak = samplePeak || e.kind == TimelineEvent::Kind::Memory;
     auto frameStart = std::chrono::steady_clock::now();
     while (!quit) {
         ++frame;
@@ -202,10 +207,12 @@ int main(int argc, char** argv) {
             case TimelineEvent::Kind::Background: enterBackground(); break;
             case TimelineEvent::Kind::Foreground: enterForeground(); break;
             case TimelineEvent::Kind::Screenshot: saveScreenshot(view.get(), e.text); break;
-            case TimelineEvent::Kind::Memory:
-                log("memory: frame %d, peak resident %.2f MiB, resident %.2f MiB", frame,
-                    memory::peakResidentBytes() / 1048576.0, memory::residentBytes() / 1048576.0);
+            case TimelineEvent::Kind::Memory: {
+                const std::size_t now = residentPeak.sample();
+                log("memory: frame %d, peak resident %.2f MiB, resident %.2f MiB, kernel high-water %.2f MiB", frame,
+                    residentPeak.bytes() / 1048576.0, now / 1048576.0, memory::peakResidentBytes() / 1048576.0);
                 break;
+            }
             case TimelineEvent::Kind::Quit: quit = true; break;
             }
         }
@@ -291,6 +298,7 @@ int main(int argc, char** argv) {
         }
 
         director->mainLoop();
+        if (samplePeak) residentPeak.sample();
         if (director->isEnding()) break;
         if (opt.frames > 0 && frame >= opt.frames) break;
 

@@ -25,6 +25,12 @@ std::size_t residentBytes() {
     return bytes;
 }
 
+std::size_t ResidentPeak::sample() {
+    std::size_t now = residentBytes();
+    if (now > _bytes) _bytes = now;
+    return now;
+}
+
 std::size_t peakResidentBytes() {
     std::size_t bytes = 0;
     if (FILE* f = std::fopen("/proc/self/status", "r")) {

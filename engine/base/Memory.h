@@ -17,5 +17,21 @@ void returnFreedPages();
 std::size_t residentBytes();
 std::size_t peakResidentBytes();
 
+// The most resident memory it was shown, sample by sample. The kernel's own
+// high-water mark (peakResidentBytes) is brought up to date only when memory is
+// unmapped, so a peak that ends another way (pages given back by the heap, a
+// burst freed into it) goes unseen, and the figure moves by a MiB or two from
+// run to run of the same replay. Sampled once a frame, this one is the highest
+// resident size at a frame's end.
+class ResidentPeak {
+public:
+    // Reads the resident size now; returns it.
+    std::size_t sample();
+    std::size_t bytes() const { return _bytes; }
+
+private:
+    std::size_t _bytes = 0;
+};
+
 } // namespace memory
 } // namespace engine
