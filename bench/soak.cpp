@@ -12,12 +12,16 @@
 //
 // The run is made twice: with the driver as it comes (llvmpipe rasterising on
 // its own threads) and with its rasteriser in step with the frame
-// (LP_NUM_THREADS=0). With threads, the frames the driver still has in flight
-// at a frame's end (their binning blocks, 64 KiB each) differ from tour to tour
-// by up to 2 MiB; in step, what grows is what the engine, the scripts and the
-// driver's caches keep. Nine runs with threads, five in step: with threads, growth
-// 1.1-2.9 MiB from the first tour and 0.4-2.1 MiB from the second; in step,
-// 0.58-1.01 MiB and 0.05-0.81 MiB.
+// (LP_NUM_THREADS=0). In step, what grows is what the engine, the scripts and
+// the driver's caches keep. With threads, the driver also holds the frames it
+// still rasterises at a frame's end (about 4.5 MiB at the lists screen: with a
+// glFinish before each reading, a diagnosis only, the first tour peaks at
+// 145.4-145.8 MiB instead of 149.8-151.1) and the growth moves more from run to
+// run. Nine runs with threads, five in step: with threads, growth 1.1-2.9 MiB
+// from the first tour and 0.4-2.1 MiB from the second (drained before each
+// reading, 1.4-1.7 and 0.1-0.7); in step, 0.58-1.01 MiB and 0.05-0.81 MiB. The
+// threads' extra part was not traced further: heaptrack slows our thread
+// enough that the driver keeps up, and the difference goes.
 //
 // Earlier this benchmark took each figure from a run of its own (a one-tour run,
 // a two-tour run, the long run) on the grounds that a fixed-step replay repeats
