@@ -239,9 +239,11 @@ TEST_F(RenderTextureTest, ScriptsReachBothClasses) {
     EXPECT_EQ(testing_support::evalScript(lua, R"(
         local rt = ElfRenderTexture:create(8, 8)
         rt:listenToBackground(nil)
+        local own = ElfRenderTexture:new_local()
+        own:initWithWidthAndHeight(8, 8, 0)
         result = "made")"),
               "made");
-    EXPECT_EQ(centre->observerCount(), before + 1);
+    EXPECT_EQ(centre->observerCount(), before + 2);
     lua->executeString("collectgarbage() collectgarbage()");
     step();
     EXPECT_EQ(centre->observerCount(), before);
