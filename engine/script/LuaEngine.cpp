@@ -36,7 +36,7 @@ const char* const kPinnedTable = "elf.pinned";
 const char* const kTraceback = "elf.traceback";
 const char* const kLastTraceback = "elf.last_traceback";
 
-// Shared by every state so that ids are never reused within the process.
+// Handler ids are shared by every state and never reused within the process.
 int sNextHandler = 1;
 
 // Object ids key the two object tables. An id goes back to the free list when
