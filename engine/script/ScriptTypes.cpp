@@ -19,6 +19,7 @@ namespace {
 struct ClassCaster {
     const char* type;
     RefCaster cast;
+    RefUpcaster up;
 };
 
 // Append-only, so an index stays valid for the process.
@@ -127,10 +128,43 @@ void pushOverloads(lua_State* L) {
     }
 }
 
+// The caster of a bound class by name; a "const " in front names the same class.
+const ClassCaster* casterNamed(const char* type) {
+    if (!type) return nullptr;
+    if (std::strncmp(type, "const ", 6) == 0) type += 6;
+    for (const ClassCaster& c : casters())
+        if (std::strcmp(c.type, type) == 0) return &c;
+    return nullptr;
+}
+
+// The class name tolua gave the value at `index` (its metatable's name), or null.
+const char* typeNameOf(lua_State* L, int index) {
+    if (!lua_getmetatable(L, index)) return nullptr;
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const char* name = lua_tostring(L, -1); // the registry keeps the string alive
+    lua_pop(L, 1);
+    return name;
+}
+
 int checkedCast(lua_State* L) {
     const char* type = lua_tostring(L, 2);
     if (!type) return luaL_error(L, "tolua.cast: the type must be a name, got %s", luaL_typename(L, 2));
     if (!isKnownType(L, type)) return luaL_error(L, "tolua.cast: unknown type '%s'", type);
+    // An engine object goes only to a class it is, seen at the address its
+    // script value holds. A value whose object is gone holds no address.
+    if (lua_type(L, 1) == LUA_TUSERDATA) {
+        const ClassCaster* from = casterNamed(typeNameOf(L, 1));
+        const ClassCaster* to = casterNamed(type);
+        void* address = from && to ? *static_cast<void**>(lua_touserdata(L, 1)) : nullptr;
+        if (address) {
+            Ref* object = from->up(address);
+            if (to->cast(object) != address) {
+                int best = cachedMostDerived(L, object);
+                const char* is = best >= 0 ? casters()[static_cast<size_t>(best)].type : from->type;
+                return luaL_error(L, "tolua.cast: the object's class is %s, not %s", is, type);
+            }
+        }
+    }
     // A Ref-derived object already mapped keeps its one script value; other
     // values go to tolua's own cast.
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -142,8 +176,8 @@ int checkedCast(lua_State* L) {
 
 } // namespace
 
-void registerClassCaster(lua_State* L, const char* type, RefCaster caster) {
-    if (!type || !caster) return;
+void registerClassCaster(lua_State* L, const char* type, RefCaster caster, RefUpcaster upcaster) {
+    if (!type || !caster || !upcaster) return;
     if (L) {
         lua_pushnil(L);
         lua_setfield(L, LUA_REGISTRYINDEX, kDerivedCache);
@@ -151,7 +185,7 @@ void registerClassCaster(lua_State* L, const char* type, RefCaster caster) {
     for (const ClassCaster& c : casters()) {
         if (std::strcmp(c.type, type) == 0) return;
     }
-    casters().push_back({type, caster});
+    casters().push_back({type, caster, upcaster});
 }
 
 const char* mostDerivedType(lua_State* L, Ref* object, void* address, const char* type) {

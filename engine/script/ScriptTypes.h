@@ -16,12 +16,14 @@ namespace script {
 
 // The object seen as the class, or null when it is not one.
 using RefCaster = void* (*)(Ref* object);
+// The other way: an address seen as the class, back to the object.
+using RefUpcaster = Ref* (*)(void* address);
 
 // Called by the generated openers, once per bound class and state; repeats
 // are ignored. `type` must outlive the process (the openers pass literals).
 // The state forgets the classes it has chosen so far, since a class opened
 // later may be a better fit for objects it has already seen.
-void registerClassCaster(lua_State* L, const char* type, RefCaster caster);
+void registerClassCaster(lua_State* L, const char* type, RefCaster caster, RefUpcaster upcaster);
 
 // The type name to push `object` (seen at `address` under `type`) with: the
 // most derived bound class of the object that this state knows, derives from
@@ -29,7 +31,11 @@ void registerClassCaster(lua_State* L, const char* type, RefCaster caster);
 const char* mostDerivedType(lua_State* L, Ref* object, void* address, const char* type);
 
 // Replaces tolua.cast so that an unknown type name raises a script error
-// naming it (tolua's own cast would hand back its second argument).
+// naming it (tolua's own cast would hand back its second argument), and so
+// that an engine object cast to a bound class it is not raises one naming
+// both: tolua's own cast would give the object's one script value the other
+// class's methods for good, and the next call through it would run on the
+// wrong object layout.
 void installCheckedCast(lua_State* L);
 
 // Gives every bound class opened so far a faster field lookup for its

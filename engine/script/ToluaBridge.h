@@ -75,7 +75,9 @@ inline unsigned long long elf_tolua_tounsigned(lua_State* L, int lo, double def)
 template <class T>
 inline void elf_tolua_class(lua_State* L, const char* type) {
     if constexpr (std::is_base_of<engine::Ref, T>::value) {
-        engine::script::registerClassCaster(L, type, [](engine::Ref* object) -> void* { return dynamic_cast<T*>(object); });
+        engine::script::registerClassCaster(
+            L, type, [](engine::Ref* object) -> void* { return dynamic_cast<T*>(object); },
+            [](void* address) -> engine::Ref* { return static_cast<engine::Ref*>(static_cast<T*>(address)); });
     }
 }
 

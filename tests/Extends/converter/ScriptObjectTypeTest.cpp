@@ -121,3 +121,39 @@ TEST_F(ScriptObjectType, CastToAnUnknownTypeIsAScriptErrorNamingIt) {
         result = table.concat({tolua.type(asNode), tostring(rawequal(asNode, n)), tostring(tolua.cast(nil, "ElfNode"))}, " "))"),
               "ElfNode true nil");
 }
+
+// tolua's cast gives the object's one script value the new class for good; to a
+// class the object is not, every later call would run on the wrong layout.
+TEST_F(ScriptObjectType, CastToAClassTheObjectIsNotIsAScriptErrorNamingBoth) {
+    struct Case {
+        const char* make;
+        const char* to;
+        const char* error; // empty: the cast is made
+    };
+    const Case cases[] = {
+        {"CCSprite:create()", "CCLabelTTF", "the object's class is CCSprite, not CCLabelTTF"},
+        {"CCNode:create()", "CCSprite", "the object's class is CCNode, not CCSprite"},
+        // Seen first through a base class, then cast to what it is, or to a base.
+        {"tolua.cast(CCSprite:create(), 'CCNode')", "CCSprite", ""},
+        {"CCSprite:create()", "CCNode", ""},
+        {"CCSprite:create()", "const CCSprite", ""},
+        {"ElfNode:create()", "TextNode", "the object's class is ElfNode, not TextNode"},
+    };
+    for (const Case& c : cases) {
+        std::string got = eval(std::string("local v = ") + c.make + " local w = tolua.cast(v, '" + c.to +
+                               "') result = tolua.type(w) .. ' ' .. tostring(rawequal(v, w))");
+        if (*c.error) {
+            EXPECT_NE(got.find(c.error), std::string::npos) << c.make << " -> " << c.to << ": " << got;
+            // The line of the cast is named.
+            EXPECT_NE(got.find(":1:"), std::string::npos) << got;
+        } else {
+            EXPECT_EQ(got.find("error"), std::string::npos) << c.make << " -> " << c.to << ": " << got;
+        }
+    }
+    // The refused cast left the value as it was: its own methods still answer.
+    EXPECT_EQ(eval(R"(
+        local s = CCSprite:create()
+        pcall(tolua.cast, s, "CCLabelTTF")
+        result = tolua.type(s) .. " " .. tostring(s:getOpacity()))"),
+              "CCSprite 255");
+}
