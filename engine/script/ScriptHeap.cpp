@@ -14,8 +14,16 @@ namespace script {
 namespace {
 
 // Under AddressSanitizer every block goes to the system allocator, so that
-// use after free and overruns of script objects are still caught.
-#if defined(__SANITIZE_ADDRESS__)
+// use after free and overruns of script objects are still caught, and so
+// that leak checking sees the pointers script objects hold (it does not scan
+// the chunks). GCC says so with __SANITIZE_ADDRESS__, clang (the fuzz build)
+// only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ELF_SCRIPT_HEAP_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ELF_SCRIPT_HEAP_UNDER_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
