@@ -3,6 +3,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -14,15 +15,19 @@ void returnFreedPages() {
 #endif
 }
 
+// Read once a frame: plain system calls, no stdio buffer.
 std::size_t residentBytes() {
-    std::size_t bytes = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        unsigned long size = 0, resident = 0;
-        if (std::fscanf(f, "%lu %lu", &size, &resident) == 2)
-            bytes = static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        std::fclose(f);
-    }
-    return bytes;
+    int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128];
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    unsigned long size = 0, resident = 0;
+    if (std::sscanf(text, "%lu %lu", &size, &resident) != 2) return 0;
+    static const long pageBytes = sysconf(_SC_PAGESIZE);
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(pageBytes);
 }
 
 std::size_t ResidentPeak::sample() {

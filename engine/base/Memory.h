@@ -9,7 +9,9 @@ namespace memory {
 // on its own, so what a left scene freed (its nodes, label pictures, the
 // driver's storage) would otherwise stay resident, and with the next scene's
 // blocks placed among it, the resident size climbs from one visit to the next.
-// Costs a walk of the free blocks: call it at a scene switch, not every frame.
+// Costs a walk of the free blocks: about 0.1 ms at the end of a frame of the
+// showcase on llvmpipe (its threads' heaps included), a few ms after a scene
+// of thousands of nodes is freed.
 void returnFreedPages();
 
 // Bytes of resident memory of this process now, and the most it has had;

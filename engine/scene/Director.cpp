@@ -222,7 +222,6 @@ void Director::setNextScene() {
     _nextScene = nullptr;
     // The scene left (and a finished transition) go once this frame's
     // autoreleased objects do; their pages are given back then.
-    if (!newIsTransition) _returnFreedPages = true;
     if (!runningIsTransition && _runningScene) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
@@ -354,10 +353,13 @@ void Director::mainLoop() {
         drawScene();
     }
     PoolManager::getInstance()->getCurrentPool()->clear();
-    if (_returnFreedPages) {
-        _returnFreedPages = false;
-        memory::returnFreedPages();
-    }
+    // The heap keeps the pages of the blocks a frame frees (the driver's blocks
+    // for the frame, a scene built or left, a script's temporaries) resident
+    // among the blocks that live on, and blocks placed later beside them touch
+    // fresh pages: the resident size crept up screen after screen, by a
+    // different amount on each run of the same replay (the driver's threads
+    // free their blocks in their own order). So every frame gives them back.
+    memory::returnFreedPages();
 }
 
 void Director::end() { _purgeDirectorInNextLoop = true; }

@@ -144,7 +144,6 @@ private:
     bool _invalid = true;
     bool _paused = false;
     bool _purgeDirectorInNextLoop = false;
-    bool _returnFreedPages = false; // a scene was replaced this frame
     float _deltaTime = 0;
     float _fixedDeltaTime = 0;
     bool _ignoreBigTimeDelta = false;
