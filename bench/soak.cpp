@@ -125,6 +125,24 @@
 //   fill their caches after the first tour's peak: glyphs (~80 KB), their
 //   script modules, the driver's shader variants; and the heap places the
 //   rows among what the first tour left.
+// - Logging each growth of the heap's end (an LD_PRELOAD shim) showed it grow
+//   only where the lists screen is built, by the driver's 64 KiB binning
+//   blocks, though the heap had 8-10 MiB free: in holes too small for them.
+//   At the peak the heap was 1.5 MiB more resident in the second tour than in
+//   the first, but only 0.4 MiB more in use: freed blocks' pages, resident
+//   again among the blocks that live on. Pages were given back only after a
+//   scene switch; giving them back at the end of every frame (about 0.1 ms a
+//   frame here; no change at 10,000 sprites) took the first tour's peak from
+//   149.8-151.1 to 147.9-149.2 MiB. Growth with threads, seven runs: 0.57-0.88
+//   MiB in four, 1.22 in one made beside another run, 2.05 and 2.08 in two
+//   whose first tour peaked low (147.9, 148.1; the others 148.7-149.2); it was
+//   1.1-2.9. In step, six runs: 0.67-0.95 (was 0.58-1.01). From the second
+//   tour on it is 0.00-0.28 MiB, so what is left is mostly the caches the
+//   screens after the lists screen fill in the first tour, and with threads
+//   how the driver's frame in flight falls at the first tour's peak. Returning pages only after frames that left the process
+//   more resident (a read of the resident size each frame) did less (with
+//   threads 0.56-2.09, in step 0.68-1.01). The script heap's chunks (2 MiB)
+//   are the same from the first tour on.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
