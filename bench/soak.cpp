@@ -139,10 +139,17 @@
 //   1.1-2.9. In step, six runs: 0.67-0.95 (was 0.58-1.01). From the second
 //   tour on it is 0.00-0.28 MiB, so what is left is mostly the caches the
 //   screens after the lists screen fill in the first tour, and with threads
-//   how the driver's frame in flight falls at the first tour's peak. Returning pages only after frames that left the process
-//   more resident (a read of the resident size each frame) did less (with
-//   threads 0.56-2.09, in step 0.68-1.01). The script heap's chunks (2 MiB)
-//   are the same from the first tour on.
+//   how the driver's frame in flight falls at the first tour's peak.
+//   The cost is the walk of the free blocks and the faults of touching the
+//   pages again: 1,000 sprites headless 1.5-1.7 -> 1.4-2.4 ms a frame (four
+//   runs each, alternated); 10,000 within the noise. Cheaper rules did less:
+//   returning pages only after a frame that ended more resident than the last
+//   return left it (that is 4 frames in 10: each return's pages fault back in),
+//   with threads 0.56-2.09 MiB, in step 0.68-1.01; only after a frame that
+//   ended more resident than the frame of the last return did (a steady frame
+//   then returns nothing), 1.09-1.37 and 0.60-0.62; every 10 frames, with
+//   threads 1.08-1.55. The script heap's chunks (2 MiB) are the same from the
+//   first tour on.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

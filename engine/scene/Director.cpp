@@ -358,7 +358,9 @@ void Director::mainLoop() {
     // among the blocks that live on, and blocks placed later beside them touch
     // fresh pages: the resident size crept up screen after screen, by a
     // different amount on each run of the same replay (the driver's threads
-    // free their blocks in their own order). So every frame gives them back.
+    // free their blocks in their own order). So every frame gives them back;
+    // it costs the walk of the free blocks and the faults of touching the pages
+    // again, about 0.1 ms a frame of the showcase and 0.2 ms of 1,000 sprites.
     memory::returnFreedPages();
 }
 
